@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace fs = std::filesystem;
+using engine::PlayerPrefs;
+using engine::PreferenceStore;
+
+namespace {
+
+// A fresh data folder per test, removed afterwards.
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path() /
+                  ("tubesort-prefs-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(folder_);
+    }
+    void TearDown() override {
+        PlayerPrefs::Bind(nullptr);
+        fs::remove_all(folder_);
+    }
+    fs::path folder_;
+};
+
+using Stored = std::variant<int, float, std::string>;
+struct Case {
+    std::string key;
+    Stored value;
+};
+
+void Put(PreferenceStore& store, const Case& c) {
+    if (auto* i = std::get_if<int>(&c.value)) store.SetInt(c.key, *i);
+    if (auto* f = std::get_if<float>(&c.value)) store.SetFloat(c.key, *f);
+    if (auto* s = std::get_if<std::string>(&c.value)) store.SetString(c.key, *s);
+}
+
+void ExpectHolds(const PreferenceStore& store, const Case& c) {
+    SCOPED_TRACE("key \"" + c.key + "\"");
+    ASSERT_TRUE(store.HasKey(c.key));
+    if (auto* i = std::get_if<int>(&c.value)) {
+        EXPECT_EQ(store.GetInt(c.key, -7), *i);
+    }
+    if (auto* f = std::get_if<float>(&c.value)) {
+        float got = store.GetFloat(c.key, -7.0f);
+        if (std::isnan(*f)) {
+            EXPECT_TRUE(std::isnan(got));
+        } else {
+            EXPECT_EQ(got, *f);
+        }
+    }
+    if (auto* s = std::get_if<std::string>(&c.value)) {
+        EXPECT_EQ(store.GetString(c.key, "default"), *s);
+    }
+}
+
+const std::vector<Case>& AwkwardCases() {
+    static const std::vector<Case> cases = {
+        {"GoldNum", 300},
+        {"min", std::numeric_limits<int>::min()},
+        {"max", std::numeric_limits<int>::max()},
+        {"it's", 1},
+        {"say \"hi\"", 2},
+        {"x'); DROP TABLE prefs; --", 3},
+        {"語言", std::string("中文")},
+        {"emoji 🎱", std::string("🧪 tube")},
+        {"", std::string("empty key")},
+        {std::string("nul\0inside", 10), 4},
+        {"value with nul", std::string("a\0b", 3)},
+        {"empty value", std::string()},
+        {"getMoney", 99.99f},
+        {"negative zero", -0.0f},
+        {"tiny", std::numeric_limits<float>::denorm_min()},
+        {"inf", std::numeric_limits<float>::infinity()},
+        {"nan", std::numeric_limits<float>::quiet_NaN()},
+        {"whole float", 3.0f},
+        {"numeric text", std::string("42")},
+        {"long text", std::string(100000, 'q')},
+    };
+    return cases;
+}
+
+}  // namespace
+
+TEST_F(PrefsTest, ValuesSurviveCloseAndReopen) {
+    {
+        PreferenceStore store(folder_);
+        ASSERT_TRUE(store.IsPersistent());
+        for (const Case& c : AwkwardCases()) Put(store, c);
+    }
+    PreferenceStore reopened(folder_);
+    ASSERT_TRUE(reopened.IsPersistent());
+    EXPECT_EQ(reopened.Count(), AwkwardCases().size());
+    for (const Case& c : AwkwardCases()) ExpectHolds(reopened, c);
+    EXPECT_TRUE(fs::exists(folder_ / "prefs.sqlite3"));
+}
+
+TEST_F(PrefsTest, ANewTypeReplacesTheOldAndOtherTypesReadAsDefault) {
+    {
+        PreferenceStore store(folder_);
+        store.SetInt("k", 5);
+        store.SetString("k", "five");
+        store.SetFloat("f", 2.5f);
+        store.SetInt("f", 2);
+        store.SetString("s", "text");
+        store.SetFloat("s", 1.5f);
+    }
+    PreferenceStore store(folder_);
+    struct Read {
+        const char* key;
+        int asInt;
+        float asFloat;
+        const char* asString;
+    };
+    // Defaults are -1 / -1.0 / "d"; a key answers only to the type it holds.
+    const Read reads[] = {
+        {"k", -1, -1.0f, "five"},
+        {"f", 2, -1.0f, "d"},
+        {"s", -1, 1.5f, "d"},
+        {"missing", -1, -1.0f, "d"},
+    };
+    for (const Read& r : reads) {
+        SCOPED_TRACE(r.key);
+        EXPECT_EQ(store.GetInt(r.key, -1), r.asInt);
+        EXPECT_EQ(store.GetFloat(r.key, -1.0f), r.asFloat);
+        EXPECT_EQ(store.GetString(r.key, "d"), r.asString);
+    }
+    EXPECT_EQ(store.Count(), 3u);
+}
+
+TEST_F(PrefsTest, DeletesAreDurable) {
+    {
+        PreferenceStore store(folder_);
+        store.SetInt("a", 1);
+        store.SetInt("b", 2);
+        store.DeleteKey("a");
+        store.DeleteKey("never there");
+    }
+    {
+        PreferenceStore store(folder_);
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_EQ(store.GetInt("b"), 2);
+        store.DeleteAll();
+        EXPECT_EQ(store.Count(), 0u);
+        store.SetInt("after", 3);
+    }
+    PreferenceStore store(folder_);
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_EQ(store.GetInt("after"), 3);
+    EXPECT_EQ(store.Count(), 1u);
+}
+
+// The process dies the instant the set returns: the value must already be on disk.
+TEST_F(PrefsTest, ASetSurvivesTheProcessBeingKilledRightAfter) {
+    fs::create_directories(folder_);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        PreferenceStore store(folder_);
+        store.SetInt("GoldNum", 1234);
+        store.SetString("语言", "zh");
+        char done = 1;
+        (void)!::write(pipeFds[1], &done, 1);
+        ::pause();  // killed here, with no chance to close the database
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    char done = 0;
+    ASSERT_EQ(::read(pipeFds[0], &done, 1), 1);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(pipeFds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    PreferenceStore store(folder_);
+    ASSERT_TRUE(store.IsPersistent());
+    EXPECT_EQ(store.GetInt("GoldNum"), 1234);
+    EXPECT_EQ(store.GetString("语言"), "zh");
+}
+
+TEST_F(PrefsTest, AnUnusableDatabaseRunsInMemoryAndIsLeftAlone) {
+    struct Setup {
+        const char* what;
+        std::string
+            fileContent;  // written as prefs.sqlite3; empty: the folder itself is a plain file
+    };
+    const Setup setups[] = {
+        {"garbage file", std::string(4096, 'x')},
+        {"text file", "key=value\n"},
+        {"truncated header", std::string("SQLite format 3\0", 16) + std::string(50, '\x01')},
+        {"folder is a file", ""},
+    };
+    for (const Setup& s : setups) {
+        SCOPED_TRACE(s.what);
+        fs::remove_all(folder_);
+        fs::path dbFile = folder_ / PreferenceStore::kFileName;
+        fs::path written;
+        if (s.fileContent.empty()) {
+            std::ofstream(folder_) << "not a folder";
+            written = folder_;
+        } else {
+            fs::create_directories(folder_);
+            std::ofstream(dbFile, std::ios::binary) << s.fileContent;
+            written = dbFile;
+        }
+        auto before = fs::file_size(written);
+        {
+            PreferenceStore store(folder_);
+            EXPECT_FALSE(store.IsPersistent());
+            store.SetInt("GoldNum", 10);
+            store.SetString("name", "x");
+            EXPECT_EQ(store.GetInt("GoldNum"), 10);
+            EXPECT_EQ(store.GetString("name"), "x");
+        }
+        EXPECT_EQ(fs::file_size(written), before);
+    }
+}
+
+TEST_F(PrefsTest, TheFacadeForwardsToTheBoundStore) {
+    {
+        PreferenceStore store(folder_);
+        PlayerPrefs::Bind(&store);
+        PlayerPrefs::SetInt("GoldNum", 7);
+        PlayerPrefs::SetFloat("vol", 0.5f);
+        PlayerPrefs::SetString("lang", "en");
+        PlayerPrefs::Save();
+        EXPECT_EQ(store.GetInt("GoldNum"), 7);
+        PlayerPrefs::DeleteKey("lang");
+        EXPECT_FALSE(store.HasKey("lang"));
+        PlayerPrefs::Bind(nullptr);
+    }
+    // Unbound: a run-long memory store, not the closed one.
+    PlayerPrefs::SetInt("unbound", 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("unbound"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("GoldNum", -1), -1);
+
+    PreferenceStore reopened(folder_);
+    PlayerPrefs::Bind(&reopened);
+    EXPECT_EQ(PlayerPrefs::GetInt("GoldNum"), 7);
+    EXPECT_EQ(PlayerPrefs::GetFloat("vol"), 0.5f);
+    EXPECT_FALSE(PlayerPrefs::HasKey("lang"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("unbound"));
+    PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(PlayerPrefs::HasKey("GoldNum"));
+}
