@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextLayout.h"
+
+namespace engine {
+
+// The drawing interface of every component that shows something: scene
+// sprites, UI images and texts. It records calls into a DrawList; the back
+// end draws the finished list (the SDL back end) or keeps it for tests to
+// read (the headless back end). All coordinates are canvas pixels
+// (render/Canvas.h).
+//
+// Order: later calls draw over earlier ones within a layer; a higher layer
+// draws over a lower one. Scene objects and canvases pick their layer, so
+// they may submit in any order.
+class Renderer {
+public:
+    Renderer(SpriteLibrary& sprites, FontMetrics& metrics);
+
+    // Frame
+    void BeginFrame();           // forget the last frame's calls
+    const DrawList& EndFrame();  // sort by layer; valid until the next BeginFrame
+    const DrawList& Frame() const { return list_; }
+    void SetClearColor(Color c) { list_.clearColor = c; }
+
+    // Order
+    void SetLayer(int layer) { layer_ = layer; }
+    int Layer() const { return layer_; }
+
+    // Drawing
+    void DrawSprite(const SpriteDraw& draw);
+    void DrawRect(const RectDraw& draw);
+    void DrawText(const TextDraw& draw);
+
+    // Text measuring, same rules as DrawText. wrapWidth <= 0: one line per '\n'.
+    Vec2 MeasureText(std::string_view text, const TextStyle& style, float wrapWidth = 0);
+    TextLayout LayOut(const TextDraw& draw) {
+        return LayOutText(draw.text, draw.style, draw.rect, metrics_);
+    }
+
+    // Clipping (masks). Calls between Push and Pop draw only inside the
+    // intersection of every pushed rectangle. Pops must match pushes.
+    void PushClip(const Rect& canvasRect);
+    void PopClip();
+    size_t ClipDepth() const { return clips_.size(); }
+
+    // Resources
+    SpriteLibrary& Sprites() { return sprites_; }
+    FontMetrics& Metrics() { return metrics_; }
+
+private:
+    void Add(DrawCommand&& command);
+
+    SpriteLibrary& sprites_;
+    FontMetrics& metrics_;
+    DrawList list_;
+    std::vector<Rect> clips_;
+    int layer_ = 0;
+    bool sorted_ = true;
+};
+
+}  // namespace engine

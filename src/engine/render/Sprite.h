@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/Affine2.h"
+#include "engine/render/ImageInfo.h"
+
+namespace engine {
+
+// A picture the game can draw: an atlas sprite ("UI" + "Ball_1_3") or a
+// texture by path ("Style_WallPaper/Style1_WallPaper"). Sprites never unload,
+// so a handle stays valid for the library's life. The null handle draws nothing.
+struct SpriteHandle {
+    uint32_t id = 0;  // 0 = none; else index + 1 in its SpriteLibrary
+
+    explicit operator bool() const { return id != 0; }
+    bool operator==(const SpriteHandle&) const = default;
+};
+
+struct Sprite {
+    std::string atlas;  // "UI"; empty for a texture
+    std::string name;   // sprite name, or the texture's path
+    std::string file;   // the picture on disk
+    ImageInfo info;     // native size and 9-slice border
+};
+
+// Finds pictures under the asset folder: atlas sprites are
+// <root>/<atlas>/<name>.svg (or .png), textures <root>/<path>.svg (or .png).
+// Lookups are cached, misses too (logged once per name).
+class SpriteLibrary {
+public:
+    explicit SpriteLibrary(std::string assetRoot);
+
+    // Lookup
+    SpriteHandle Find(std::string_view atlas, std::string_view name);
+    SpriteHandle FindTexture(std::string_view path);
+    // Null for the null handle or an id this library never gave out.
+    const Sprite* Get(SpriteHandle sprite) const;
+    // Native size in canvas pixels; (0, 0) for the null handle.
+    Vec2 NativeSize(SpriteHandle sprite) const;
+
+    const std::string& AssetRoot() const { return root_; }
+    size_t Count() const { return sprites_.size(); }
+
+private:
+    SpriteHandle Load(const std::string& key, std::string_view atlas, std::string_view name,
+                      const std::string& base);
+
+    std::string root_;
+    std::vector<Sprite> sprites_;
+    std::unordered_map<std::string, SpriteHandle> byKey_;  // "atlas\nname"; misses map to null
+};
+
+}  // namespace engine

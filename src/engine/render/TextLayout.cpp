@@ -1,0 +1,374 @@
+#include "engine/render/TextLayout.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+
+namespace engine {
+namespace {
+
+// Length in bytes of the UTF-8 sequence starting with `lead` (1 for stray bytes).
+size_t Utf8Length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 1;
+}
+
+uint32_t DecodeAt(std::string_view s, size_t i, size_t len) {
+    auto b = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(s[i + k])); };
+    if (i + len > s.size()) return 0xFFFD;
+    switch (len) {
+        case 2:
+            return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+        case 3:
+            return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+        case 4:
+            return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) |
+                   (b(3) & 0x3F);
+        default:
+            return b(0);
+    }
+}
+
+// Characters a line may break before and after, and which take a full em.
+bool IsWide(uint32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) || c >= 0x20000;
+}
+
+// Closing punctuation that must not start a line: it stays with what precedes it.
+bool IsClosing(uint32_t c) {
+    switch (c) {
+        case 0x3001:
+        case 0x3002:
+        case 0xFF0C:
+        case 0xFF01:
+        case 0xFF1F:
+        case 0xFF1B:
+        case 0xFF1A:
+        case 0xFF09:
+        case 0x300D:
+        case 0x300F:
+        case 0x300B:
+        case 0x3011:
+        case ',':
+        case '.':
+        case '!':
+        case '?':
+        case ';':
+        case ':':
+        case ')':
+            return true;
+        default:
+            return false;
+    }
+}
+
+struct Span {
+    std::string text;
+    Color color;
+    bool bold = false;
+};
+
+// Parses a <color=...> value: #RGB, #RRGGBB, #RRGGBBAA or a common name.
+bool ParseColor(std::string_view v, Color& out) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+        v = v.substr(1, v.size() - 2);
+    }
+    if (!v.empty() && v[0] == '#') {
+        std::string_view hex = v.substr(1);
+        auto nibble = [](char ch) -> int {
+            if (ch >= '0' && ch <= '9') return ch - '0';
+            if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+            if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+            return -1;
+        };
+        for (char ch : hex) {
+            if (nibble(ch) < 0) return false;
+        }
+        auto byteAt = [&](size_t i) {
+            return static_cast<uint8_t>(nibble(hex[i]) * 16 + nibble(hex[i + 1]));
+        };
+        if (hex.size() == 3) {
+            out = Color::FromBytes(uint8_t(nibble(hex[0]) * 17), uint8_t(nibble(hex[1]) * 17),
+                                   uint8_t(nibble(hex[2]) * 17));
+            return true;
+        }
+        if (hex.size() == 6 || hex.size() == 8) {
+            out = Color::FromBytes(byteAt(0), byteAt(2), byteAt(4),
+                                   hex.size() == 8 ? byteAt(6) : 255);
+            return true;
+        }
+        return false;
+    }
+    struct Named {
+        std::string_view name;
+        Color color;
+    };
+    static constexpr Named kNames[] = {
+        {"white", {1, 1, 1, 1}},         {"black", {0, 0, 0, 1}},
+        {"red", {1, 0, 0, 1}},           {"green", {0, 0.5f, 0, 1}},
+        {"blue", {0, 0, 1, 1}},          {"yellow", {1, 0.92f, 0.016f, 1}},
+        {"orange", {1, 0.65f, 0, 1}},    {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"gray", {0.5f, 0.5f, 0.5f, 1}},
+    };
+    for (const Named& n : kNames) {
+        if (v == n.name) {
+            out = n.color;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Splits rich text into spans. A tag that is not understood stays as text, so
+// a stray "<" in a message is shown rather than swallowed.
+std::vector<Span> ParseSpans(std::string_view text, const TextStyle& style) {
+    std::vector<Span> spans;
+    std::vector<Color> colors{style.color};
+    int boldDepth = style.bold ? 1 : 0;
+    Span current{"", style.color, style.bold};
+    auto flush = [&] {
+        if (!current.text.empty()) spans.push_back(current);
+        current.text.clear();
+        current.color = colors.back();
+        current.bold = boldDepth > 0;
+    };
+    size_t i = 0;
+    while (i < text.size()) {
+        if (style.richText && text[i] == '<') {
+            size_t end = text.find('>', i);
+            if (end != std::string_view::npos) {
+                std::string_view tag = text.substr(i + 1, end - i - 1);
+                bool handled = true;
+                Color c;
+                if (tag.starts_with("color=") && ParseColor(tag.substr(6), c)) {
+                    flush();
+                    // The tag sets rgb and alpha; the style's alpha still fades the whole text.
+                    c.a *= style.color.a;
+                    colors.push_back(c);
+                } else if (tag == "/color") {
+                    flush();
+                    if (colors.size() > 1) colors.pop_back();
+                } else if (tag == "b") {
+                    flush();
+                    ++boldDepth;
+                } else if (tag == "/b") {
+                    flush();
+                    if (boldDepth > (style.bold ? 1 : 0)) --boldDepth;
+                } else if (tag == "i" || tag == "/i") {
+                    // No italic face is loaded; the tag is dropped, its text kept.
+                } else {
+                    handled = false;
+                }
+                if (handled) {
+                    current.color = colors.back();
+                    current.bold = boldDepth > 0;
+                    i = end + 1;
+                    continue;
+                }
+            }
+        }
+        current.text += text[i];
+        ++i;
+    }
+    flush();
+    return spans;
+}
+
+// An unbreakable piece: a word, a run of spaces, one CJK character (with the
+// closing punctuation that follows it) or a line break.
+struct Token {
+    size_t span = 0;
+    std::string text;
+    bool space = false;
+    bool newline = false;
+    bool wide = false;
+    float width = 0;
+};
+
+std::vector<Token> Tokenize(const std::vector<Span>& spans) {
+    std::vector<Token> tokens;
+    for (size_t s = 0; s < spans.size(); ++s) {
+        std::string_view t = spans[s].text;
+        size_t i = 0;
+        while (i < t.size()) {
+            size_t len = std::min(Utf8Length(static_cast<unsigned char>(t[i])), t.size() - i);
+            uint32_t c = DecodeAt(t, i, len);
+            std::string_view piece = t.substr(i, len);
+            i += len;
+            if (c == '\r') continue;
+            if (c == '\n') {
+                tokens.push_back({s, "", false, true, false});
+                continue;
+            }
+            bool space = c == ' ' || c == '\t' || c == 0x3000;
+            bool wide = IsWide(c) && !IsClosing(c);
+            Token* last = tokens.empty() || tokens.back().newline ? nullptr : &tokens.back();
+            bool join = false;
+            if (last) {
+                if (IsClosing(c) && !last->space)
+                    join = true;  // even across a colour change
+                else if (last->span == s && !wide && !last->wide && last->space == space)
+                    join = true;
+            }
+            if (join)
+                last->text.append(piece);
+            else
+                tokens.push_back({s, std::string(piece), space, false, wide});
+        }
+    }
+    return tokens;
+}
+
+struct Line {
+    std::vector<Token> tokens;
+    float width = 0;
+};
+
+// Splits a token too wide for any line into pieces that fit, one character at least.
+std::vector<Token> SplitToken(const Token& token, const Span& span, float fontSize, float maxWidth,
+                              FontMetrics& metrics) {
+    std::vector<Token> out;
+    Token piece{token.span, "", false, false, false};
+    std::string_view t = token.text;
+    size_t i = 0;
+    while (i < t.size()) {
+        size_t len = std::min(Utf8Length(static_cast<unsigned char>(t[i])), t.size() - i);
+        std::string next = piece.text + std::string(t.substr(i, len));
+        float w = metrics.Advance(next, fontSize, span.bold);
+        if (w > maxWidth && !piece.text.empty()) {
+            out.push_back(piece);
+            piece.text = std::string(t.substr(i, len));
+            piece.width = metrics.Advance(piece.text, fontSize, span.bold);
+        } else {
+            piece.text = std::move(next);
+            piece.width = w;
+        }
+        i += len;
+    }
+    if (!piece.text.empty()) out.push_back(piece);
+    return out;
+}
+
+std::vector<Line> BreakLines(std::vector<Token> tokens, const std::vector<Span>& spans,
+                             float fontSize, float wrapWidth, FontMetrics& metrics) {
+    std::vector<Line> lines(1);
+    for (Token& tok : tokens) {
+        if (!tok.newline) tok.width = metrics.Advance(tok.text, fontSize, spans[tok.span].bold);
+    }
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        Token& tok = tokens[k];
+        Line* line = &lines.back();
+        if (tok.newline) {
+            lines.emplace_back();
+            continue;
+        }
+        if (wrapWidth > 0 && !tok.space && line->width + tok.width > wrapWidth) {
+            // Spaces at the end of a broken line are dropped.
+            while (!line->tokens.empty() && line->tokens.back().space) {
+                line->width -= line->tokens.back().width;
+                line->tokens.pop_back();
+            }
+            if (!line->tokens.empty()) {
+                lines.emplace_back();
+                line = &lines.back();
+            }
+            if (tok.width > wrapWidth) {
+                std::vector<Token> pieces =
+                    SplitToken(tok, spans[tok.span], fontSize, wrapWidth, metrics);
+                for (size_t p = 0; p < pieces.size(); ++p) {
+                    if (p > 0) {
+                        lines.emplace_back();
+                        line = &lines.back();
+                    }
+                    line->width += pieces[p].width;
+                    line->tokens.push_back(std::move(pieces[p]));
+                }
+                continue;
+            }
+        }
+        // A line broken by wrapping does not start with the space that caused it.
+        if (tok.space && wrapWidth > 0 && line->tokens.empty() && lines.size() > 1 && k > 0 &&
+            !tokens[k - 1].newline) {
+            continue;
+        }
+        line->width += tok.width;
+        line->tokens.push_back(tok);
+    }
+    // Trailing spaces do not count towards alignment.
+    for (Line& line : lines) {
+        while (!line.tokens.empty() && line.tokens.back().space) {
+            line.width -= line.tokens.back().width;
+            line.tokens.pop_back();
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+float ApproxFontMetrics::Advance(std::string_view text, float fontSize, bool bold) {
+    float em = 0;
+    for (size_t i = 0; i < text.size();) {
+        size_t len = std::min(Utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
+        em += IsWide(DecodeAt(text, i, len)) ? 1.0f : 0.55f;
+        i += len;
+    }
+    return em * fontSize * (bold ? 1.05f : 1.0f);
+}
+
+float ApproxFontMetrics::LineHeight(float fontSize) {
+    return fontSize * 1.3f;
+}
+
+TextLayout LayOutText(std::string_view text, const TextStyle& style, const Rect& rect,
+                      FontMetrics& metrics) {
+    TextLayout out;
+    std::vector<Span> spans = ParseSpans(text, style);
+    float wrapWidth = style.wrap ? std::max(rect.width, 1.0f) : 0.0f;
+    std::vector<Line> lines =
+        BreakLines(Tokenize(spans), spans, style.fontSize, wrapWidth, metrics);
+    float lineHeight = metrics.LineHeight(style.fontSize) * style.lineSpacing;
+    out.lineCount = static_cast<int>(lines.size());
+    out.height = lineHeight * static_cast<float>(lines.size());
+    int anchor = static_cast<int>(style.alignment);
+    int column = anchor % 3, row = anchor / 3;
+    float top = row == 0   ? rect.YMax()
+                : row == 1 ? rect.CenterY() + out.height * 0.5f
+                           : rect.y + out.height;
+    for (const Line& line : lines) {
+        out.width = std::max(out.width, line.width);
+        float x = column == 0   ? rect.x
+                  : column == 1 ? rect.CenterX() - line.width * 0.5f
+                                : rect.XMax() - line.width;
+        // Neighbouring tokens of one span become one run: fewer, longer textures.
+        for (const Token& tok : line.tokens) {
+            const Span& span = spans[tok.span];
+            TextRun* last = out.runs.empty() ? nullptr : &out.runs.back();
+            if (last && last->top == top && last->color == span.color && last->bold == span.bold) {
+                last->text += tok.text;
+                last->width += tok.width;
+            } else {
+                out.runs.push_back(
+                    {tok.text, span.color, span.bold, x, top, tok.width, lineHeight});
+            }
+            x += tok.width;
+        }
+        top -= lineHeight;
+    }
+    return out;
+}
+
+Vec2 MeasureTextSize(std::string_view text, const TextStyle& style, float wrapWidth,
+                     FontMetrics& metrics) {
+    TextStyle s = style;
+    s.wrap = wrapWidth > 0;
+    s.alignment = TextAnchor::UpperLeft;
+    TextLayout layout = LayOutText(text, s, {0, 0, std::max(wrapWidth, 0.0f), 0}, metrics);
+    return {layout.width, layout.height};
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/render/Color.h"
+
+namespace engine {
+
+// Where text sits in its rectangle; the numbers follow the usual UI text
+// anchor order (upper row first).
+enum class TextAnchor {
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8,
+};
+
+struct TextStyle {
+    float fontSize = 28;           // canvas pixels (the font's em size)
+    Color color = Color::White();  // tints every run; <color> tags replace rgb
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;          // break lines at the rectangle's width
+    float lineSpacing = 1.0f;  // multiple of the font's line height
+    bool richText = true;      // honour <color=...>, <b>, <i> tags
+    bool bold = false;
+};
+
+}  // namespace engine
