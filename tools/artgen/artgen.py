@@ -1,0 +1,544 @@
+#!/usr/bin/env python3
+"""Draws every picture of Tube Sort as SVG.
+
+    python3 tools/artgen/artgen.py            write the art into assets/
+    python3 tools/artgen/artgen.py --check    regenerate in memory and report any
+                                              committed file that differs or is missing
+    python3 tools/artgen/artgen.py --out DIR  write into DIR instead (same layout)
+
+The output is deterministic: the same script always writes the same bytes, so the
+committed pictures can be checked against it. Only the SVG subset that nanosvg
+(the rasteriser inside SDL2_image) understands is written: shapes, paths, linear
+and radial gradients, fill/stroke/opacity attributes and transforms. Every file is
+linted against that subset before it is written.
+
+Standard library only.
+"""
+
+import argparse
+import math
+import os
+import sys
+import xml.etree.ElementTree as ET
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+# ---------------------------------------------------------------------------
+# Palette. The same table is printed in docs/ART.md; change both together.
+# ---------------------------------------------------------------------------
+
+PALETTE = {
+    "ink": "#2C2F4A",         # outlines of icons, dark text
+    "ink_soft": "#5A5F7D",    # secondary text, disabled icon strokes
+    "cream": "#FFF8EC",       # panel faces
+    "paper": "#FFFFFF",       # highlights, light text
+    "sky": "#8FD3FF",         # calm accents, inner panels
+    "sky_deep": "#3D8BEB",    # blue buttons, selected tabs
+    "mint": "#7EE0B5",        # success, green buttons (light)
+    "leaf": "#35B56A",        # green buttons
+    "sun": "#FFC93C",         # coins, stars, gold rims
+    "sun_deep": "#F29A1F",    # coin edges, star outlines
+    "peach": "#FF9E7A",       # warm accents, orange buttons
+    "coral": "#FF5E6C",       # red dot, warnings, close buttons
+    "berry": "#E4589A",       # pink buttons, hearts
+    "grape": "#8F6CE8",       # VIP, magic, purple buttons
+    "grape_deep": "#5B3FB8",  # VIP outlines
+    "mist": "#C9CEDD",        # grey (disabled) buttons
+    "slate": "#8D93A8",       # grey outlines, locks
+    "shadow": "#1B1E33",      # drop shadows (always used with opacity)
+}
+
+# Ball colours: colour number -> (name, hex). Distinct in hue and in lightness so
+# neighbours still read apart on a small screen or to a colour-blind eye. Colour
+# numbers 2..8 follow the names the board's colour enumeration gives them.
+BALL_COLOURS = [
+    (1, "pink", "#FF7EB6"),
+    (2, "orange", "#FF8A1F"),
+    (3, "yellow", "#FFDA3A"),
+    (4, "green", "#2EAF4A"),
+    (5, "cyan", "#52DDF0"),
+    (6, "blue", "#2A5BD7"),
+    (7, "purple", "#8B47D9"),
+    (8, "red", "#E3262E"),
+    (9, "brown", "#8A5632"),
+    (10, "white", "#F5F2EA"),
+    (11, "ink", "#30334F"),
+    (12, "lime", "#A8E22E"),
+]
+
+# Ball styles in shop order: id -> (name, drawer). The drawers are defined below.
+BALL_STYLE_NAMES = ["Glossy", "Matte", "Gem", "Candy", "Jelly", "Symbols"]
+TUBE_STYLE_NAMES = ["Glass", "Frost", "Golden", "Candy", "Bamboo", "Neon"]
+WALLPAPER_NAMES = ["Sky", "Mint", "Sunset", "Night", "Candy", "Ocean", "Forest", "Galaxy"]
+
+BALL_SIZE = 96
+TUBE_W, TUBE_H = 120, 440
+# Centres of the four ball slots inside the tube picture, bottom first, and the
+# lift point above it (in the tube's own pixels; y grows downwards).
+TUBE_SLOTS = [(60, 380), (60, 284), (60, 188), (60, 92)]
+TUBE_LIFT = (60, -70)
+WALL_W, WALL_H = 720, 1280
+
+
+# ---------------------------------------------------------------------------
+# Colour helpers
+# ---------------------------------------------------------------------------
+
+
+def rgb(hexColour):
+    h = hexColour.lstrip("#")
+    return tuple(int(h[i : i + 2], 16) for i in (0, 2, 4))
+
+
+def hexof(c):
+    return "#%02X%02X%02X" % tuple(max(0, min(255, int(round(v)))) for v in c)
+
+
+def mix(a, b, t):
+    ca, cb = rgb(a), rgb(b)
+    return hexof(tuple(ca[i] + (cb[i] - ca[i]) * t for i in range(3)))
+
+
+def lighten(c, t):
+    return mix(c, "#FFFFFF", t)
+
+
+def darken(c, t):
+    return mix(c, "#000000", t)
+
+
+def luminance(c):
+    def lin(v):
+        v = v / 255.0
+        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
+
+    r, g, b = rgb(c)
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b)
+
+
+def is_light(c):
+    return luminance(c) > 0.42
+
+
+# ---------------------------------------------------------------------------
+# SVG writer
+# ---------------------------------------------------------------------------
+
+
+def f(v):
+    s = "%.2f" % v
+    s = s.rstrip("0").rstrip(".")
+    return "0" if s in ("-0", "") else s
+
+
+def pts(points):
+    return " ".join("%s,%s" % (f(x), f(y)) for x, y in points)
+
+
+def attrs(**kw):
+    out = []
+    for k, v in kw.items():
+        if v is None:
+            continue
+        k = k.rstrip("_").replace("_", "-")
+        if isinstance(v, float):
+            v = f(v)
+        out.append('%s="%s"' % (k, v))
+    return " ".join(out)
+
+
+class Svg:
+    """One picture: a list of elements plus its gradient definitions."""
+
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.defs = []
+        self.body = []
+        self.nextId = 0
+
+    def _id(self):
+        self.nextId += 1
+        return "g%d" % self.nextId
+
+    def linear(self, stops, x1=0.0, y1=0.0, x2=0.0, y2=1.0, user=False):
+        """A linear gradient; stops are (offset, colour[, opacity])."""
+        gid = self._id()
+        units = "userSpaceOnUse" if user else "objectBoundingBox"
+        q = self._coord(user)
+        s = ['<linearGradient id="%s" gradientUnits="%s" x1="%s" y1="%s" x2="%s" y2="%s">'
+             % (gid, units, q(x1), q(y1), q(x2), q(y2))]
+        s += [self._stop(st) for st in stops]
+        s.append("</linearGradient>")
+        self.defs.append("".join(s))
+        return "url(#%s)" % gid
+
+    def radial(self, stops, cx=0.5, cy=0.5, r=0.5, user=False):
+        """A radial gradient. The rasteriser has no focal point, so move the
+        centre instead of giving one."""
+        gid = self._id()
+        units = "userSpaceOnUse" if user else "objectBoundingBox"
+        q = self._coord(user)
+        s = ['<radialGradient id="%s" gradientUnits="%s" cx="%s" cy="%s" r="%s">'
+             % (gid, units, q(cx), q(cy), q(r))]
+        s += [self._stop(st) for st in stops]
+        s.append("</radialGradient>")
+        self.defs.append("".join(s))
+        return "url(#%s)" % gid
+
+    @staticmethod
+    def _coord(user):
+        # The rasteriser reads bare numbers as pixels even in box units, so
+        # fractions of the box are written as percentages, which both it and
+        # every browser read the same way.
+        if user:
+            return f
+        return lambda v: f(v * 100.0) + "%"
+
+    @staticmethod
+    def _stop(st):
+        off, col = st[0], st[1]
+        op = st[2] if len(st) > 2 else 1.0
+        if op >= 1.0:
+            return '<stop offset="%s" stop-color="%s"/>' % (f(off), col)
+        return '<stop offset="%s" stop-color="%s" stop-opacity="%s"/>' % (f(off), col, f(op))
+
+    def add(self, tag, **kw):
+        self.body.append("<%s %s/>" % (tag, attrs(**kw)))
+
+    def rect(self, x, y, w, h, rx=0, **kw):
+        self.add("rect", x=float(x), y=float(y), width=float(w), height=float(h),
+                 rx=float(rx) if rx else None, ry=float(rx) if rx else None, **kw)
+
+    def circle(self, cx, cy, r, **kw):
+        self.add("circle", cx=float(cx), cy=float(cy), r=float(r), **kw)
+
+    def ellipse(self, cx, cy, rx, ry, **kw):
+        self.add("ellipse", cx=float(cx), cy=float(cy), rx=float(rx), ry=float(ry), **kw)
+
+    def path(self, d, **kw):
+        self.add("path", d=d, **kw)
+
+    def polygon(self, points, **kw):
+        self.add("polygon", points=pts(points), **kw)
+
+    def polyline(self, points, **kw):
+        self.add("polyline", points=pts(points), **kw)
+
+    def line(self, x1, y1, x2, y2, **kw):
+        self.add("line", x1=float(x1), y1=float(y1), x2=float(x2), y2=float(y2), **kw)
+
+    def begin(self, transform=None, **kw):
+        self.body.append("<g %s>" % attrs(transform=transform, **kw))
+
+    def end(self):
+        self.body.append("</g>")
+
+    def render(self):
+        head = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" '
+                'viewBox="0 0 %d %d">' % (self.w, self.h, self.w, self.h))
+        parts = [head]
+        if self.defs:
+            parts.append("<defs>" + "".join(self.defs) + "</defs>")
+        parts.extend(self.body)
+        parts.append("</svg>")
+        return "\n".join(parts) + "\n"
+
+
+def translate(x, y, s=None, rot=None):
+    t = "translate(%s %s)" % (f(x), f(y))
+    if rot is not None:
+        t += " rotate(%s)" % f(rot)
+    if s is not None:
+        t += " scale(%s)" % f(s)
+    return t
+
+
+def regular(cx, cy, r, n, start=-90.0):
+    return [(cx + r * math.cos(math.radians(start + 360.0 * i / n)),
+             cy + r * math.sin(math.radians(start + 360.0 * i / n))) for i in range(n)]
+
+
+def star_points(cx, cy, rOut, rIn, n=5, start=-90.0):
+    out = []
+    for i in range(2 * n):
+        r = rOut if i % 2 == 0 else rIn
+        a = math.radians(start + 180.0 * i / n)
+        out.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return out
+
+
+def rounded_poly_path(points, radius):
+    """A closed path through the points with each corner rounded by a quadratic curve."""
+    n = len(points)
+    d = []
+    for i in range(n):
+        p0 = points[i - 1]
+        p1 = points[i]
+        p2 = points[(i + 1) % n]
+        v1 = (p0[0] - p1[0], p0[1] - p1[1])
+        v2 = (p2[0] - p1[0], p2[1] - p1[1])
+        l1 = math.hypot(*v1)
+        l2 = math.hypot(*v2)
+        r = min(radius, l1 / 2, l2 / 2)
+        a = (p1[0] + v1[0] / l1 * r, p1[1] + v1[1] / l1 * r)
+        b = (p1[0] + v2[0] / l2 * r, p1[1] + v2[1] / l2 * r)
+        d.append(("M" if i == 0 else "L") + "%s,%s" % (f(a[0]), f(a[1])))
+        d.append("Q%s,%s %s,%s" % (f(p1[0]), f(p1[1]), f(b[0]), f(b[1])))
+    return " ".join(d) + " Z"
+
+
+# ---------------------------------------------------------------------------
+# Balls (96 x 96). Every drawer paints inside the box 0..96 so it can be reused,
+# scaled, inside other pictures (shop cells, trial badges).
+# ---------------------------------------------------------------------------
+
+BC = 48.0  # ball centre
+BR = 45.0  # ball radius (3 px left for the outline and soft edge)
+
+
+def ball_outline(svg, c, width=2.5, opacity=0.55):
+    svg.circle(BC, BC, BR, fill="none", stroke=darken(c, 0.45), stroke_width=width,
+               stroke_opacity=opacity)
+
+
+def ball_glossy(svg, c):
+    body = svg.radial([(0, lighten(c, 0.5)), (0.4, c), (0.85, darken(c, 0.25)),
+                       (1, darken(c, 0.35))], cx=0.38, cy=0.32, r=0.78)
+    svg.circle(BC, BC, BR, fill=body)
+    ball_outline(svg, c)
+    hi = svg.linear([(0, "#FFFFFF", 0.95), (1, "#FFFFFF", 0.1)])
+    svg.ellipse(0, 0, 19, 11, fill=hi, transform="translate(36 27) rotate(-28)")
+    svg.circle(64, 24, 4, fill="#FFFFFF", opacity=0.7)
+
+
+def ball_matte(svg, c):
+    svg.circle(BC, BC, BR, fill=darken(c, 0.2))
+    svg.circle(45, 44, 39, fill=c)
+    svg.circle(BC, BC, BR, fill="none", stroke=darken(c, 0.35), stroke_width=3,
+               stroke_opacity=0.6)
+    svg.ellipse(0, 0, 11, 6.5, fill="#FFFFFF", opacity=0.75,
+                transform="translate(31 28) rotate(-35)")
+    svg.circle(23, 42, 3.5, fill="#FFFFFF", opacity=0.6)
+
+
+def ball_gem(svg, c):
+    outer = regular(BC, BC, BR + 1, 8, start=-112.5)
+    inner = regular(BC, BC - 2, 24, 8, start=-112.5)
+    light = (-0.62, -0.78)  # from the top left
+    for i in range(8):
+        a, b = outer[i], outer[(i + 1) % 8]
+        ia, ib = inner[i], inner[(i + 1) % 8]
+        mx, my = (a[0] + b[0]) / 2 - BC, (a[1] + b[1]) / 2 - BC
+        l = math.hypot(mx, my)
+        shade = (mx * light[0] + my * light[1]) / l  # -1 .. 1
+        col = lighten(c, 0.42 * shade) if shade > 0 else darken(c, -0.32 * shade)
+        svg.polygon([a, b, ib, ia], fill=col, stroke=lighten(c, 0.5), stroke_width=1,
+                    stroke_opacity=0.5, stroke_linejoin="round")
+    table = svg.linear([(0, lighten(c, 0.45)), (1, lighten(c, 0.05))], 0, 0, 1, 1)
+    svg.polygon(inner, fill=table, stroke=lighten(c, 0.6), stroke_width=1.2,
+                stroke_opacity=0.7, stroke_linejoin="round")
+    svg.polygon(outer, fill="none", stroke=darken(c, 0.45), stroke_width=2.5,
+                stroke_opacity=0.6, stroke_linejoin="round")
+    svg.polygon(star_points(32, 30, 9, 2.5, 4), fill="#FFFFFF", opacity=0.9)
+
+
+def ball_candy(svg, c):
+    body = svg.radial([(0, lighten(c, 0.35)), (0.55, c), (1, darken(c, 0.25))],
+                      cx=0.4, cy=0.36, r=0.72)
+    svg.circle(BC, BC, BR, fill=body)
+    stripe = "#FFFFFF" if not is_light(c) else darken(c, 0.2)
+    for rot in (0, 120, 240):
+        svg.path("M48,3 A58,58 0 0 1 48,93 A110,110 0 0 0 48,3 Z", fill=stripe, opacity=0.45,
+                 transform="rotate(%d 48 48)" % rot)
+    ball_outline(svg, c)
+    svg.ellipse(0, 0, 14, 8, fill="#FFFFFF", opacity=0.7, transform="translate(34 26) rotate(-30)")
+
+
+def ball_jelly(svg, c):
+    body = svg.radial([(0, lighten(c, 0.55), 0.92), (0.7, c, 0.96), (1, darken(c, 0.15))],
+                      cx=0.5, cy=0.58, r=0.55)
+    svg.circle(BC, BC, BR, fill=body)
+    svg.circle(BC, BC, BR - 2, fill="none", stroke=lighten(c, 0.55), stroke_width=3,
+               stroke_opacity=0.8)
+    svg.circle(BC, BC, BR, fill="none", stroke=darken(c, 0.3), stroke_width=1.5,
+               stroke_opacity=0.6)
+    svg.path("M17,44 A31,31 0 0 1 52,15 A34,26 0 0 0 17,44 Z", fill="#FFFFFF", opacity=0.75)
+    svg.circle(64, 22, 5, fill="#FFFFFF", opacity=0.8)
+    svg.ellipse(48, 78, 18, 6, fill="#FFFFFF", opacity=0.25)
+
+
+def symbol(svg, number, col, edge):
+    """The colour-blind mark of a colour number, centred on the ball."""
+    common = dict(fill=col, stroke=edge, stroke_width=1.5, stroke_linejoin="round")
+    cx, cy = BC, BC + 1
+    if number == 1:  # heart
+        svg.path("M48,70 C30,57 22,48 22,38 C22,29 29,23 36,23 C42,23 46,27 48,31 "
+                 "C50,27 54,23 60,23 C67,23 74,29 74,38 C74,48 66,57 48,70 Z", **common)
+    elif number == 2:  # triangle
+        svg.path(rounded_poly_path(regular(cx, cy + 4, 27, 3), 4), **common)
+    elif number == 3:  # star
+        svg.path(rounded_poly_path(star_points(cx, cy, 27, 12), 2), **common)
+    elif number == 4:  # plus
+        svg.path(rounded_poly_path([(41, 24), (55, 24), (55, 41), (72, 41), (72, 55), (55, 55),
+                                    (55, 72), (41, 72), (41, 55), (24, 55), (24, 41), (41, 41)],
+                                   2.5), **common)
+    elif number == 5:  # ring
+        svg.circle(cx, cy, 18, fill="none", stroke=edge, stroke_width=13)
+        svg.circle(cx, cy, 18, fill="none", stroke=col, stroke_width=10)
+    elif number == 6:  # square
+        svg.rect(27, 27, 42, 42, 5, **common)
+    elif number == 7:  # diamond
+        svg.path(rounded_poly_path([(48, 20), (74, 48), (48, 76), (22, 48)], 4), **common)
+    elif number == 8:  # dot
+        svg.circle(cx, cy, 15, **common)
+    elif number == 9:  # hexagon
+        svg.path(rounded_poly_path(regular(cx, cy, 25, 6, start=0), 3), **common)
+    elif number == 10:  # cross
+        svg.path(rounded_poly_path([(30, 24), (48, 41), (66, 24), (72, 30), (55, 48), (72, 66),
+                                    (66, 72), (48, 55), (30, 72), (24, 66), (41, 48), (24, 30)],
+                                   2.5), **common)
+    elif number == 11:  # crescent
+        svg.path("M56,24 A25,25 0 1 0 70,62 A20,20 0 1 1 56,24 Z", **common)
+    elif number == 12:  # two bars
+        svg.rect(29, 24, 14, 48, 4, **common)
+        svg.rect(53, 24, 14, 48, 4, **common)
+
+
+def ball_symbols(svg, c, number):
+    ball_matte(svg, c)
+    if is_light(c):
+        col, edge = PALETTE["ink"], lighten(c, 0.6)
+    else:
+        col, edge = "#FFFFFF", darken(c, 0.35)
+    symbol(svg, number, col, edge)
+
+
+def draw_ball(svg, style, number):
+    c = BALL_COLOURS[number - 1][2]
+    if style == 1:
+        ball_glossy(svg, c)
+    elif style == 2:
+        ball_matte(svg, c)
+    elif style == 3:
+        ball_gem(svg, c)
+    elif style == 4:
+        ball_candy(svg, c)
+    elif style == 5:
+        ball_jelly(svg, c)
+    else:
+        ball_symbols(svg, c, number)
+
+
+def balls(out):
+    for style in range(1, len(BALL_STYLE_NAMES) + 1):
+        for number, _, _ in BALL_COLOURS:
+            svg = Svg(BALL_SIZE, BALL_SIZE)
+            draw_ball(svg, style, number)
+            out["UI/Style%d_Ball%d.svg" % (style, number)] = svg.render()
+
+
+FAMILIES = [balls]
+
+
+# ---------------------------------------------------------------------------
+# Lint, write, check
+# ---------------------------------------------------------------------------
+
+ALLOWED_TAGS = {"svg", "defs", "g", "path", "rect", "circle", "ellipse", "line", "polyline",
+                "polygon", "linearGradient", "radialGradient", "stop"}
+
+
+def lint(name, text):
+    """Fails loudly when a picture uses something the game's rasteriser ignores."""
+    root = ET.fromstring(text)
+    ns = "{http://www.w3.org/2000/svg}"
+    for key in ("width", "height", "viewBox"):
+        if key not in root.attrib:
+            raise SystemExit("%s: the svg element needs %s" % (name, key))
+    for el in root.iter():
+        tag = el.tag.replace(ns, "")
+        if tag not in ALLOWED_TAGS:
+            raise SystemExit("%s: <%s> is not drawn by the game's rasteriser" % (name, tag))
+        for key, value in el.attrib.items():
+            if key in ("style", "filter", "mask", "clip-path") or "href" in key:
+                raise SystemExit("%s: attribute %s is not supported" % (name, key))
+            if "nan" in value.lower() and key not in ("id",):
+                raise SystemExit("%s: %s has a bad number" % (name, key))
+
+
+def build():
+    out = {}
+    for family in FAMILIES:
+        family(out)
+    for name, text in out.items():
+        lint(name, text)
+    return out
+
+
+# Folders the generator owns entirely: a picture found there that the generator
+# no longer makes is stale and removed.
+OWNED = ["UI", "Style_WallPaper", "art"]
+
+
+def write(out, base):
+    changed = 0
+    for rel, text in sorted(out.items()):
+        path = os.path.join(base, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        old = None
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as fh:
+                old = fh.read()
+        if old != text:
+            with open(path, "w", encoding="utf-8", newline="\n") as fh:
+                fh.write(text)
+            changed += 1
+    wanted = {os.path.normpath(os.path.join(base, rel)) for rel in out}
+    removed = 0
+    for folder in OWNED:
+        top = os.path.join(base, folder)
+        if not os.path.isdir(top):
+            continue
+        for name in os.listdir(top):
+            path = os.path.normpath(os.path.join(top, name))
+            if name.endswith(".svg") and path not in wanted:
+                os.remove(path)
+                removed += 1
+    print("artgen: %d pictures, %d written, %d stale removed" % (len(out), changed, removed))
+
+
+def check(out, base):
+    bad = []
+    for rel, text in sorted(out.items()):
+        path = os.path.join(base, rel)
+        if not os.path.exists(path):
+            bad.append("missing " + rel)
+            continue
+        with open(path, encoding="utf-8") as fh:
+            if fh.read() != text:
+                bad.append("differs " + rel)
+    for line in bad:
+        print("artgen: " + line)
+    print("artgen: %d pictures checked, %d problems" % (len(out), len(bad)))
+    return 1 if bad else 0
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--out", default=os.path.join(ROOT, "assets"), help="asset folder")
+    ap.add_argument("--check", action="store_true", help="compare instead of writing")
+    ap.add_argument("--list", action="store_true", help="print the sprite names")
+    args = ap.parse_args()
+    out = build()
+    if args.list:
+        for rel in sorted(out):
+            print(rel)
+        return 0
+    if args.check:
+        return check(out, args.out)
+    write(out, args.out)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
