@@ -437,7 +437,107 @@ def balls(out):
             out["UI/Style%d_Ball%d.svg" % (style, number)] = svg.render()
 
 
-FAMILIES = [balls]
+# ---------------------------------------------------------------------------
+# Tubes (120 x 440): glass with a rim; balls are drawn over them.
+# ---------------------------------------------------------------------------
+
+TUBE_BODY = "M8,22 L8,384 A52,52 0 0 0 112,384 L112,22 Z"
+TUBE_STYLES = {
+    # name: (body tint, tint opacity, outline, rim top, rim bottom, rim edge)
+    1: ("#FFFFFF", 0.16, "#FFFFFF", "#FFFFFF", "#BFE2FF", "#7FB8E8"),
+    2: ("#BDF0FF", 0.34, "#E8FBFF", "#B9F3DC", "#6FD6AE", "#3FA883"),
+    3: ("#FFF3C4", 0.18, "#FFF6D8", "#FFE9A3", "#E9A92B", "#A86E12"),
+    4: ("#FFC2DD", 0.3, "#FFFFFF", "#FFB3D4", "#F06FA8", "#C0467F"),
+    5: ("#E9FFD9", 0.2, "#F4FFE8", "#E8C58E", "#B07B43", "#7A4F25"),
+    6: ("#262A55", 0.45, "#6FF3FF", "#FF8CF0", "#C04FE0", "#7D2AA8"),
+}
+
+
+def draw_tube(svg, style):
+    tint, tintOp, line, rimA, rimB, rimEdge = TUBE_STYLES[style]
+    # A faint dark edge behind the light outline keeps the tube readable on pale
+    # wallpapers; the light outline does the same on dark ones.
+    svg.path(TUBE_BODY, fill="none", stroke=PALETTE["shadow"], stroke_width=8, stroke_opacity=0.18)
+    glass = svg.linear([(0, "#FFFFFF", 0.42), (0.22, tint, tintOp), (0.7, tint, tintOp * 0.7),
+                        (1, "#FFFFFF", 0.3)], 0, 0, 1, 0)
+    svg.path(TUBE_BODY, fill=glass)
+    if style == 2:  # frosted foot
+        svg.path("M8,330 L8,384 A52,52 0 0 0 112,384 L112,330 Z", fill="#FFFFFF", opacity=0.28)
+    if style == 3:  # gold band round the foot
+        svg.path("M14,392 A46,46 0 0 0 106,392", fill="none", stroke=rimB, stroke_width=7,
+                 stroke_linecap="round", stroke_opacity=0.85)
+    if style == 5:  # bamboo knots
+        for y in (150, 290):
+            svg.rect(6, y, 108, 8, 4, fill=rimB, opacity=0.55)
+    if style == 6:  # neon glow
+        svg.path(TUBE_BODY, fill="none", stroke=line, stroke_width=12, stroke_opacity=0.18)
+        svg.path(TUBE_BODY, fill="none", stroke=line, stroke_width=7, stroke_opacity=0.3)
+    svg.path(TUBE_BODY, fill="none", stroke=line, stroke_width=4, stroke_opacity=0.9,
+             stroke_linejoin="round")
+    # Reflections.
+    svg.rect(18, 44, 10, 320, 5, fill="#FFFFFF", opacity=0.5 if style != 6 else 0.3)
+    svg.rect(95, 60, 5, 120, 2.5, fill="#FFFFFF", opacity=0.3)
+    svg.path("M22,392 A40,40 0 0 0 44,424", fill="none", stroke="#FFFFFF", stroke_width=4,
+             stroke_linecap="round", stroke_opacity=0.45)
+    # Rim.
+    rim = svg.linear([(0, rimA), (1, rimB)])
+    svg.rect(1, 6, 118, 26, 13, fill=rim, stroke=rimEdge, stroke_width=2.5)
+    svg.rect(12, 10, 70, 6, 3, fill="#FFFFFF", opacity=0.6)
+    if style == 4:
+        for x in (28, 52, 76, 100):
+            svg.circle(x, 22, 3.5, fill="#FFFFFF", opacity=0.85)
+    if style == 6:
+        svg.rect(1, 6, 118, 26, 13, fill="none", stroke=rimA, stroke_width=8, stroke_opacity=0.25)
+
+
+def tubes(out):
+    for style in range(1, len(TUBE_STYLE_NAMES) + 1):
+        svg = Svg(TUBE_W, TUBE_H)
+        draw_tube(svg, style)
+        out["UI/Style%d_buret.svg" % style] = svg.render()
+
+
+# ---------------------------------------------------------------------------
+# Style trial pictures (240 x 240): a round badge with the style on show.
+# ---------------------------------------------------------------------------
+
+TRY_SIZE = 240
+
+
+def badge(svg, inner="#FFFFFF", outer=None):
+    outer = outer or PALETTE["sky"]
+    svg.circle(120, 124, 112, fill=PALETTE["shadow"], opacity=0.18)
+    face = svg.radial([(0, inner), (0.7, lighten(outer, 0.45)), (1, outer)], 0.5, 0.42, 0.6)
+    svg.circle(120, 118, 112, fill=face, stroke="#FFFFFF", stroke_width=6)
+    for x, y, r in ((40, 52, 9), (200, 70, 6), (206, 176, 8)):
+        svg.polygon(star_points(x, y, r, r * 0.3, 4), fill="#FFFFFF", opacity=0.9)
+
+
+def try_pictures(out):
+    for style in range(1, len(BALL_STYLE_NAMES) + 1):
+        svg = Svg(TRY_SIZE, TRY_SIZE)
+        badge(svg)
+        for number, x, y in ((8, 72, 140), (3, 120, 62), (6, 168, 140)):
+            svg.begin(translate(x - 40, y - 40, 80.0 / BALL_SIZE))
+            draw_ball(svg, style, number)
+            svg.end()
+        out["UI/Style%d_Try_Ball.svg" % style] = svg.render()
+    for style in range(1, len(TUBE_STYLE_NAMES) + 1):
+        svg = Svg(TRY_SIZE, TRY_SIZE)
+        badge(svg, outer=PALETTE["mint"])
+        s = 0.47
+        svg.begin(translate(120 - TUBE_W * s / 2, 16, s))
+        draw_tube(svg, style)
+        for i, number in enumerate((6, 3, 8)):
+            cx, cy = TUBE_SLOTS[i]
+            svg.begin(translate(cx - 48, cy - 48))
+            draw_ball(svg, 1, number)
+            svg.end()
+        svg.end()
+        out["UI/Style%d_Try_buret.svg" % style] = svg.render()
+
+
+FAMILIES = [balls, tubes, try_pictures]
 
 
 # ---------------------------------------------------------------------------
