@@ -1,0 +1,89 @@
+#include "puzzle/solver/Deal.h"
+
+#include <cassert>
+
+namespace game::solver {
+namespace {
+
+std::uint64_t SplitMix(std::uint64_t& x) {
+    std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+std::uint64_t Rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
+
+}  // namespace
+
+Rng::Rng(std::uint64_t seed) {
+    for (auto& s : s_) s = SplitMix(seed);
+}
+
+std::uint64_t Rng::Next() {
+    std::uint64_t result = Rotl(s_[1] * 5, 7) * 9;
+    std::uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = Rotl(s_[3], 45);
+    return result;
+}
+
+std::uint32_t Rng::Below(std::uint32_t bound) {
+    assert(bound > 0 && "Rng::Below needs a positive bound");
+    // Rejection keeps every value equally likely.
+    std::uint64_t limit = (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % bound);
+    for (;;) {
+        std::uint64_t v = Next() >> 32;
+        if (v < limit) return static_cast<std::uint32_t>(v % bound);
+    }
+}
+
+std::uint64_t MixSeed(std::uint64_t seed, std::uint64_t stream) {
+    std::uint64_t x = seed ^ (stream * 0xD1B54A32D192ED03ull);
+    SplitMix(x);
+    return SplitMix(x);
+}
+
+std::vector<std::vector<int>> Shuffle(const DealRecipe& recipe, Rng& rng) {
+    assert(recipe.colors >= 1 && recipe.colors <= kMaxColor && "DealRecipe::colors out of range");
+    int filled = recipe.filledBottles > 0 ? recipe.filledBottles : recipe.colors;
+    assert(filled >= recipe.colors && "fewer bottles than colours cannot hold the balls");
+    for (;;) {
+        std::vector<int> balls;
+        for (int c = 1; c <= recipe.colors; ++c)
+            for (int k = 0; k < kCapacity; ++k) balls.push_back(c);
+        for (std::size_t i = balls.size(); i > 1; --i)
+            std::swap(balls[i - 1], balls[rng.Below(static_cast<std::uint32_t>(i))]);
+
+        // Heights: one ball each to start, the rest to random bottles with room.
+        std::vector<int> height(filled, 1);
+        for (int extra = static_cast<int>(balls.size()) - filled; extra > 0; --extra) {
+            int b;
+            do b = static_cast<int>(rng.Below(static_cast<std::uint32_t>(filled)));
+            while (height[b] == kCapacity);
+            ++height[b];
+        }
+        std::vector<std::vector<int>> bottles(filled);
+        std::size_t next = 0;
+        bool complete = false;
+        for (int b = 0; b < filled; ++b) {
+            for (int k = 0; k < height[b]; ++k) bottles[b].push_back(balls[next++]);
+            if (height[b] == kCapacity && bottles[b][0] == bottles[b][1] &&
+                bottles[b][1] == bottles[b][2] && bottles[b][2] == bottles[b][3])
+                complete = true;
+        }
+        if (!complete) return bottles;
+    }
+}
+
+bool Deal(const DealRecipe& recipe, std::uint64_t seed, DealtLevel& out) {
+    return Deal(recipe, seed, out, [](const DealtLevel&) { return true; });
+}
+
+}  // namespace game::solver

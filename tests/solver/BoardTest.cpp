@@ -1,0 +1,104 @@
+#include "puzzle/solver/Board.h"
+
+#include <gtest/gtest.h>
+
+using game::solver::Board;
+using game::solver::Move;
+
+namespace {
+
+Board Make(const std::vector<std::vector<int>>& bottles, int empty = 0) {
+    Board b;
+    std::string error;
+    EXPECT_TRUE(Board::FromLists(bottles, empty, b, &error)) << error;
+    return b;
+}
+
+}  // namespace
+
+TEST(Board, MoveRule) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int>> bottles;
+        int from, to;
+        bool legal;
+    };
+    const Case cases[] = {
+        {"onto an empty bottle", {{1, 2}, {}}, 0, 1, true},
+        {"onto the same colour", {{1, 2}, {3, 2}}, 0, 1, true},
+        {"onto another colour", {{1, 2}, {3, 1}}, 0, 1, false},
+        {"onto three of the same colour", {{2}, {2, 2, 2}}, 0, 1, true},
+        {"onto a full mixed bottle", {{2}, {1, 2, 2, 2}}, 0, 1, false},
+        {"out of an empty bottle", {{}, {1}}, 0, 1, false},
+        {"out of a complete bottle", {{2, 2, 2, 2}, {}}, 0, 1, false},
+        {"out of a full mixed bottle", {{1, 2, 2, 2}, {}}, 0, 1, true},
+        {"onto itself", {{1, 2}, {}}, 0, 0, false},
+        {"a listed bottle of zeros is empty", {{0, 0}, {1}}, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        Board b = Make(c.bottles);
+        EXPECT_EQ(b.CanMove(c.from, c.to), c.legal) << c.what;
+    }
+}
+
+TEST(Board, ApplyMovesOneBallAndWinNeedsEveryBottleEmptyOrComplete) {
+    Board b = Make({{1, 2, 2}, {2, 2}, {1, 1, 1}});
+    b.Apply({0, 1});
+    EXPECT_EQ(b.ToLists(), (std::vector<std::vector<int>>{{1, 2}, {2, 2, 2}, {1, 1, 1}}));
+    EXPECT_FALSE(b.IsSolved());
+    b.Apply({0, 1});
+    EXPECT_FALSE(b.IsSolved()) << "one ball left alone in a bottle";
+    b.Apply({0, 2});
+    EXPECT_TRUE(b.IsSolved());
+    EXPECT_TRUE(Make({{}, {}}).IsSolved());
+    EXPECT_FALSE(Make({{1, 1, 1, 2}, {2, 2, 2, 1}}).IsSolved());
+}
+
+TEST(Board, RejectsLayoutsTheBoardCannotHold) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int>> bottles;
+        int empty;
+    };
+    const Case cases[] = {
+        {"five balls", {{1, 1, 1, 1, 2}}, 0},
+        {"colour above the nibble", {{16}}, 0},
+        {"negative colour", {{-1}}, 0},
+        {"nineteen bottles", std::vector<std::vector<int>>(17, {1}), 2},
+        {"negative empty count", {{1}}, -1},
+    };
+    for (const Case& c : cases) {
+        Board b;
+        std::string error;
+        EXPECT_FALSE(Board::FromLists(c.bottles, c.empty, b, &error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+    Board b;
+    EXPECT_TRUE(Board::FromLists({{1, 0, 2, 0}}, 17, b)) << "zeros are skipped, 18 bottles fit";
+    EXPECT_EQ(b.ToLists()[0], (std::vector<int>{1, 2}));
+}
+
+TEST(Board, CanonicalIgnoresBottleOrder) {
+    Board a = Make({{1, 2, 3}, {3, 3}, {}, {2, 1, 1, 2}}, 1);
+    Board b = Make({{}, {2, 1, 1, 2}, {3, 3}, {}, {1, 2, 3}});
+    EXPECT_FALSE(a == b);
+    EXPECT_EQ(a.Canonical(), b.Canonical());
+    EXPECT_EQ(a.Canonical().Hash(), b.Canonical().Hash());
+    Board c = Make({{1, 2, 3}, {3, 3}, {}, {2, 1, 2, 1}}, 1);
+    EXPECT_FALSE(a.Canonical() == c.Canonical()) << "ball order inside a bottle matters";
+}
+
+TEST(Board, LowerBoundCountsBallsThatMustMove) {
+    struct Case {
+        std::vector<std::vector<int>> bottles;
+        int bound;
+    };
+    const Case cases[] = {
+        {{{1, 1, 1, 1}, {}}, 0},
+        {{{1, 1, 1}, {1}}, 1},        // the smaller run must join the larger
+        {{{1, 1}, {1, 1}}, 2},        // equal runs: one of them moves
+        {{{1, 2}, {2, 1, 1, 2}}, 4},  // 2 above 1, then 1,1,2 above 2; runs: none extra
+        {{{2, 1, 1, 1}, {1, 2, 2, 2}}, 6},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Make(c.bottles).LowerBound(), c.bound);
+}

@@ -1,0 +1,147 @@
+#include "puzzle/solver/Solver.h"
+
+#include <gtest/gtest.h>
+
+#include "puzzle/solver/Deal.h"
+
+using namespace game::solver;
+
+namespace {
+
+Board Make(const std::vector<std::vector<int>>& bottles, int empty = 0) {
+    Board b;
+    std::string error;
+    EXPECT_TRUE(Board::FromLists(bottles, empty, b, &error)) << error;
+    return b;
+}
+
+}  // namespace
+
+TEST(Solver, FindsKnownShortestLists) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int>> bottles;
+        int empty;
+        int length;
+    };
+    const Case cases[] = {
+        {"already solved", {{1, 1, 1, 1}}, 1, 0},
+        {"one ball home", {{1}, {1, 1, 1}}, 0, 1},
+        {"two colours, two moves", {{1, 2}, {1, 1, 1}, {2, 2, 2}}, 0, 2},
+        {"swap through the empty bottle", {{1, 1, 1, 2}, {2, 2, 2, 1}}, 1, 3},
+        {"a buried ball costs a detour", {{2, 1, 1, 1}, {1, 2, 2, 2}}, 1, 7},
+    };
+    for (const Case& c : cases) {
+        SolveOptions opt;
+        opt.proveShortest = true;
+        SolveResult r = SolveLevel(c.bottles, c.empty, opt);
+        ASSERT_TRUE(r.Solved()) << c.what;
+        EXPECT_EQ(r.Length(), c.length) << c.what;
+        EXPECT_TRUE(r.shortest) << c.what;
+        EXPECT_TRUE(CheckSolution(Make(c.bottles, c.empty), r.moves)) << c.what;
+    }
+}
+
+TEST(Solver, ReportsBoardsWithoutWin) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int>> bottles;
+        int empty;
+    };
+    const Case cases[] = {
+        {"no legal move at all", {{1, 2, 1, 2}, {2, 1, 2, 1}}, 0},
+        {"moves exist but lead nowhere", {{1, 1, 3}, {1, 3, 2}, {1, 2, 3, 2}, {2, 3}}, 0},
+    };
+    for (const Case& c : cases) {
+        Board b = Make(c.bottles, c.empty);
+        SolveResult fast = SolveBoard(b);
+        EXPECT_EQ(fast.status, SolveStatus::Unsolvable) << c.what;
+        EXPECT_TRUE(fast.moves.empty()) << c.what;
+        SolveOptions exact;
+        exact.proveShortest = true;
+        EXPECT_EQ(SolveBoard(b, exact).status, SolveStatus::Unsolvable) << c.what;
+        EXPECT_EQ(SolveBreadthFirst(b).status, SolveStatus::Unsolvable) << c.what;
+    }
+}
+
+TEST(Solver, RefusesLayoutsOutsideTheRules) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int>> bottles;
+        int empty;
+    };
+    const Case cases[] = {
+        {"a colour three times", {{1, 1, 1}, {2, 2, 2, 2}}, 1},
+        {"a colour five times", {{1, 1, 1, 1}, {1}}, 1},
+        {"five balls in a bottle", {{1, 1, 1, 1, 1}}, 1},
+        {"more bottles than the board has", {{1, 1, 1, 1}}, 18},
+    };
+    for (const Case& c : cases) {
+        SolveResult r = SolveLevel(c.bottles, c.empty);
+        EXPECT_EQ(r.status, SolveStatus::Invalid) << c.what;
+        EXPECT_FALSE(r.error.empty()) << c.what;
+    }
+}
+
+TEST(Solver, StopsAtTheNodeBudget) {
+    Rng rng(5);
+    DealRecipe recipe;
+    recipe.colors = 10;
+    Board b = Make(Shuffle(recipe, rng), 2);
+    SolveOptions opt;
+    opt.maxNodes = 50;
+    SolveResult r = SolveBoard(b, opt);
+    EXPECT_EQ(r.status, SolveStatus::LimitReached);
+    EXPECT_FALSE(r.shortest);
+}
+
+// The pruned best-first search against the plain breadth-first one on small
+// random boards, solvable and not, with balls spread over varying bottles.
+TEST(Solver, AgreesWithBreadthFirstOnSmallBoards) {
+    struct Shape {
+        int colors, filled, empty;
+    };
+    const Shape shapes[] = {{2, 2, 1}, {2, 3, 1}, {3, 3, 1}, {3, 3, 2}, {3, 4, 1},
+                            {4, 4, 1}, {4, 4, 2}, {4, 5, 0}, {4, 6, 0}, {5, 5, 2}};
+    int solvable = 0, unsolvable = 0;
+    for (const Shape& s : shapes) {
+        Rng rng(MixSeed(99, s.colors * 100 + s.filled * 10 + s.empty));
+        DealRecipe recipe;
+        recipe.colors = s.colors;
+        recipe.filledBottles = s.filled;
+        recipe.emptyBottles = s.empty;
+        for (int k = 0; k < 5; ++k) {
+            Board b = Make(Shuffle(recipe, rng), s.empty);
+            SolveResult ref = SolveBreadthFirst(b);
+            ASSERT_NE(ref.status, SolveStatus::LimitReached) << b.ToString();
+            SolveOptions exact;
+            exact.proveShortest = true;
+            SolveResult got = SolveBoard(b, exact);
+            SolveResult quick = SolveBoard(b);
+            ASSERT_EQ(got.status, ref.status) << b.ToString();
+            ASSERT_EQ(quick.status, ref.status) << b.ToString();
+            if (ref.Solved()) {
+                ++solvable;
+                EXPECT_EQ(got.Length(), ref.Length()) << b.ToString();
+                EXPECT_TRUE(got.shortest) << b.ToString();
+                EXPECT_TRUE(CheckSolution(b, ref.moves)) << b.ToString();
+                EXPECT_TRUE(CheckSolution(b, got.moves)) << b.ToString();
+                EXPECT_TRUE(CheckSolution(b, quick.moves)) << b.ToString();
+                EXPECT_GE(quick.Length(), ref.Length()) << b.ToString();
+            } else {
+                ++unsolvable;
+            }
+        }
+    }
+    // The sample must exercise both outcomes to mean anything.
+    EXPECT_GT(solvable, 10);
+    EXPECT_GT(unsolvable, 2);
+}
+
+TEST(Solver, CheckSolutionRejectsBadLists) {
+    Board b = Make({{1, 2}, {1, 1, 1}, {2, 2, 2}});
+    EXPECT_TRUE(CheckSolution(b, {{0, 2}, {0, 1}}));
+    EXPECT_FALSE(CheckSolution(b, {{0, 1}})) << "illegal: 2 onto 1";
+    EXPECT_FALSE(CheckSolution(b, {{0, 2}})) << "legal but not a win";
+    EXPECT_FALSE(CheckSolution(b, {{0, 7}})) << "no such bottle";
+}
