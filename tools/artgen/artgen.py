@@ -267,6 +267,37 @@ def star_points(cx, cy, rOut, rIn, n=5, start=-90.0):
     return out
 
 
+def clip_to_rect(points, x0, y0, x1, y1):
+    """Cuts a convex or concave polygon to a rectangle (Sutherland-Hodgman), for
+    shapes that must not spill out when a picture is drawn inside another."""
+
+    def cut(poly, inside, cross):
+        res = []
+        for i in range(len(poly)):
+            a, b = poly[i - 1], poly[i]
+            if inside(b):
+                if not inside(a):
+                    res.append(cross(a, b))
+                res.append(b)
+            elif inside(a):
+                res.append(cross(a, b))
+        return res
+
+    def at_x(x):
+        return lambda a, b: (x, a[1] + (b[1] - a[1]) * (x - a[0]) / (b[0] - a[0]))
+
+    def at_y(y):
+        return lambda a, b: (a[0] + (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]), y)
+
+    poly = list(points)
+    for inside, cross in ((lambda p: p[0] >= x0, at_x(x0)), (lambda p: p[0] <= x1, at_x(x1)),
+                          (lambda p: p[1] >= y0, at_y(y0)), (lambda p: p[1] <= y1, at_y(y1))):
+        if not poly:
+            break
+        poly = cut(poly, inside, cross)
+    return poly
+
+
 def rounded_poly_path(points, radius):
     """A closed path through the points with each corner rounded by a quadratic curve."""
     n = len(points)
@@ -537,7 +568,225 @@ def try_pictures(out):
         out["UI/Style%d_Try_buret.svg" % style] = svg.render()
 
 
-FAMILIES = [balls, tubes, try_pictures]
+# ---------------------------------------------------------------------------
+# Wallpapers (720 x 1280) with their shop thumbnails (180 x 320) and trial
+# badges (240 x 240). The middle of each wallpaper, where the board sits, is
+# kept calm: decoration gathers at the edges and stays low in contrast.
+# ---------------------------------------------------------------------------
+
+
+class Lcg:
+    """A tiny seeded generator so the scattered decoration never changes."""
+
+    def __init__(self, seed):
+        self.state = seed & 0xFFFFFFFF
+
+    def next(self):
+        self.state = (self.state * 1664525 + 1013904223) & 0xFFFFFFFF
+        return self.state / 4294967296.0
+
+    def range(self, a, b):
+        return a + (b - a) * self.next()
+
+
+def edge_point(rnd, margin=140):
+    """A point that prefers the edges of the wallpaper over its centre."""
+    while True:
+        x, y = rnd.range(0, WALL_W), rnd.range(0, WALL_H)
+        if x < margin or x > WALL_W - margin or y < 260 or y > WALL_H - 220:
+            return x, y
+
+
+def cloud(svg, x, y, s, opacity):
+    svg.begin(translate(x, y, s), opacity=opacity)
+    for cx, cy, r in ((0, 0, 46), (50, -22, 58), (104, 0, 44), (52, 18, 50)):
+        svg.circle(cx, cy, r, fill="#FFFFFF")
+    svg.end()
+
+
+def sky_gradient(svg, stops):
+    svg.rect(0, 0, WALL_W, WALL_H, fill=svg.linear(stops))
+
+
+def wall_sky(svg, rnd):
+    sky_gradient(svg, [(0, "#8FD0FF"), (0.55, "#CFE6FF"), (1, "#F4E8FF")])
+    for x, y, sc in ((-40, 150, 1.3), (470, 90, 1.0), (560, 520, 0.7), (-30, 980, 0.9),
+                     (430, 1150, 1.4)):
+        cloud(svg, x, y, sc, 0.8)
+    for _ in range(14):
+        x, y = edge_point(rnd)
+        svg.circle(x, y, rnd.range(6, 16), fill="none", stroke="#FFFFFF", stroke_width=3,
+                   stroke_opacity=0.6)
+
+
+def wall_mint(svg, rnd):
+    sky_gradient(svg, [(0, "#BFF3DF"), (0.6, "#E6FBF0"), (1, "#FFF8E6")])
+    for _ in range(16):
+        x, y = edge_point(rnd, 180)
+        r = rnd.range(30, 110)
+        svg.circle(x, y, r, fill=mix("#7EE0B5", "#FFFFFF", rnd.range(0.2, 0.7)),
+                   opacity=rnd.range(0.25, 0.45))
+    for _ in range(10):
+        x, y = edge_point(rnd)
+        svg.polygon(star_points(x, y, 12, 3.5, 4), fill="#FFFFFF", opacity=0.8)
+
+
+def wall_sunset(svg, rnd):
+    sky_gradient(svg, [(0, "#FFD9A6"), (0.5, "#FFB9C2"), (1, "#C6A3EA")])
+    sun = svg.radial([(0, "#FFF7D6"), (0.6, "#FFE7A8", 0.8), (1, "#FFD9A6", 0)])
+    svg.circle(360, 300, 230, fill=sun)
+    hills = [("#B58CDB", 0.55, 1040, 90), ("#9A77CF", 0.7, 1110, 70), ("#7E5FB9", 0.85, 1180, 60)]
+    for col, op, base, amp in hills:
+        phase = rnd.range(0, 6.28)
+        d = "M0,%s" % f(WALL_H)
+        for i in range(0, 13):
+            x = i * 60
+            y = base - amp * (0.5 + 0.5 * math.sin(phase + i * 0.7))
+            d += " L%s,%s" % (f(x), f(y))
+        d += " L720,1280 Z"
+        svg.path(d, fill=col, opacity=op, stroke_linejoin="round")
+    for _ in range(5):
+        x, y = rnd.range(40, 680), rnd.range(120, 520)
+        svg.path("M%s,%s q10,-10 20,0 q10,-10 20,0" % (f(x), f(y)), fill="none",
+                 stroke="#8A5FA8", stroke_width=3, stroke_linecap="round", stroke_opacity=0.5)
+
+
+def wall_night(svg, rnd):
+    sky_gradient(svg, [(0, "#1D2A5C"), (0.6, "#35307A"), (1, "#553D8F")])
+    for _ in range(110):
+        x, y = rnd.range(0, WALL_W), rnd.range(0, WALL_H - 120)
+        svg.circle(x, y, rnd.range(1.2, 3.4), fill="#FFFFFF", opacity=rnd.range(0.3, 0.9))
+    for _ in range(8):
+        x, y = edge_point(rnd)
+        svg.polygon(star_points(x, y, 14, 3, 4), fill="#FFF3C4", opacity=0.85)
+    glow = svg.radial([(0, "#FFF3C4", 0.35), (1, "#FFF3C4", 0)])
+    svg.circle(580, 170, 150, fill=glow)
+    svg.path("M600,90 A80,80 0 1 0 660,230 A64,64 0 1 1 600,90 Z", fill="#FFF0B8")
+    svg.path("M0,1280 L0,1190 Q180,1130 360,1180 T720,1160 L720,1280 Z", fill="#2A2360",
+             opacity=0.9)
+
+
+def wall_candy(svg, rnd):
+    svg.rect(0, 0, WALL_W, WALL_H, fill="#FFE4EF")
+    dx = math.tan(math.radians(30)) * WALL_H
+    for i in range(-8, 10):
+        x = i * 110
+        band = [(x, 0), (x + 60, 0), (x + 60 + dx, WALL_H), (x + dx, WALL_H)]
+        band = clip_to_rect(band, 0, 0, WALL_W, WALL_H)
+        if len(band) >= 3:
+            svg.polygon(band, fill="#FFD2E4", opacity=0.8)
+    cols = ["#FF8FB8", "#FFD36B", "#8ED8FF", "#A98BF0", "#7EE0B5"]
+    for _ in range(40):
+        x, y = edge_point(rnd)
+        svg.rect(-8, -3, 16, 6, 3, fill=cols[int(rnd.next() * len(cols))], opacity=0.8,
+                 transform=translate(x, y, rot=rnd.range(0, 180)))
+    fade = svg.linear([(0, "#FFFFFF", 0), (0.5, "#FFFFFF", 0.35), (1, "#FFFFFF", 0)])
+    svg.rect(0, 0, WALL_W, WALL_H, fill=fade)
+
+
+def wall_ocean(svg, rnd):
+    sky_gradient(svg, [(0, "#9BEAF7"), (0.5, "#4DB8DE"), (1, "#2B78BF")])
+    for i in range(5):
+        x = 60 + i * 150
+        svg.polygon([(x, 0), (x + 70, 0), (x + 200, 1280), (x + 110, 1280)], fill="#FFFFFF",
+                    opacity=0.06)
+    for _ in range(26):
+        x, y = edge_point(rnd)
+        r = rnd.range(5, 22)
+        svg.circle(x, y, r, fill="#FFFFFF", fill_opacity=0.12, stroke="#FFFFFF",
+                   stroke_width=2.5, stroke_opacity=0.55)
+        svg.circle(x - r * 0.35, y - r * 0.35, r * 0.25, fill="#FFFFFF", opacity=0.6)
+    for base, col, op in ((1150, "#8FE3F0", 0.35), (1200, "#D8F7FF", 0.3)):
+        d = "M0,1280 L0,%d" % base
+        for i in range(6):
+            d += " q60,-30 120,0" if i % 2 == 0 else " q60,30 120,0"
+        d += " L720,1280 Z"
+        svg.path(d, fill=col, opacity=op)
+
+
+def leaf(svg, x, y, s, rot, col, opacity):
+    svg.begin(translate(x, y, s, rot), opacity=opacity)
+    svg.path("M0,-40 C24,-26 26,20 0,40 C-26,20 -24,-26 0,-40 Z", fill=col)
+    svg.path("M0,-34 L0,36", stroke=lighten(col, 0.35), stroke_width=3, stroke_linecap="round")
+    svg.end()
+
+
+def wall_forest(svg, rnd):
+    sky_gradient(svg, [(0, "#DDF6C8"), (0.55, "#A6E0A8"), (1, "#4FA877")])
+    rays = svg.linear([(0, "#FFFDE0", 0.5), (1, "#FFFDE0", 0)])
+    svg.polygon([(120, 0), (360, 0), (720, 900), (460, 900)], fill=rays)
+    greens = ["#3F9E6E", "#5DBB74", "#88CF6A", "#2E7F5A"]
+    for _ in range(34):
+        x, y = edge_point(rnd, 150)
+        leaf(svg, x, y, rnd.range(0.7, 1.6), rnd.range(-180, 180),
+             greens[int(rnd.next() * len(greens))], rnd.range(0.45, 0.8))
+    for _ in range(12):
+        x, y = edge_point(rnd)
+        svg.circle(x, y, rnd.range(3, 6), fill="#FFF7B0", opacity=0.85)
+
+
+def wall_galaxy(svg, rnd):
+    bg = svg.radial([(0, "#6A4BC9"), (0.55, "#2F2270"), (1, "#140F33")], 0.5, 0.45, 0.75)
+    svg.rect(0, 0, WALL_W, WALL_H, fill=bg)
+    for cx, cy, rx, ry, col, rot in ((180, 300, 260, 120, "#FF7EC8", -25),
+                                     (560, 900, 280, 130, "#52DDF0", -30),
+                                     (380, 620, 300, 90, "#B48CFF", -28)):
+        neb = svg.radial([(0, col, 0.35), (1, col, 0)])
+        svg.ellipse(0, 0, rx, ry, fill=neb, transform=translate(cx, cy, rot=rot))
+    for _ in range(150):
+        x, y = rnd.range(0, WALL_W), rnd.range(0, WALL_H)
+        svg.circle(x, y, rnd.range(1, 3), fill="#FFFFFF", opacity=rnd.range(0.3, 1))
+    for _ in range(10):
+        x, y = edge_point(rnd)
+        svg.polygon(star_points(x, y, 16, 3, 4), fill="#FFFFFF", opacity=0.9)
+    planet = svg.linear([(0, "#FFC9A6"), (1, "#E4589A")], 0, 0, 1, 1)
+    svg.circle(110, 1130, 60, fill=planet)
+    svg.ellipse(0, 0, 95, 18, fill="none", stroke="#FFE3C4", stroke_width=6, stroke_opacity=0.8,
+                transform=translate(110, 1130, rot=-18))
+
+
+WALLPAPERS = [wall_sky, wall_mint, wall_sunset, wall_night, wall_candy, wall_ocean, wall_forest,
+              wall_galaxy]
+
+
+def draw_wallpaper(svg, number):
+    WALLPAPERS[number - 1](svg, Lcg(7919 * number))
+
+
+def wallpapers(out):
+    for n in range(1, len(WALLPAPERS) + 1):
+        svg = Svg(WALL_W, WALL_H)
+        draw_wallpaper(svg, n)
+        out["Style_WallPaper/Style%d_WallPaper.svg" % n] = svg.render()
+
+        thumb = Svg(180, 320)
+        thumb.begin(translate(0, 0, 0.25))
+        draw_wallpaper(thumb, n)
+        thumb.end()
+        thumb.rect(3, 3, 174, 314, 10, fill="none", stroke="#FFFFFF", stroke_width=6)
+        out["UI/Style%d_WallPaper_shop.svg" % n] = thumb.render()
+
+        # The little phone shows the wallpaper; the badge is painted after it
+        # as a ring with a hole so that decoration reaching past the screen's
+        # edge is covered again.
+        trial = Svg(TRY_SIZE, TRY_SIZE)
+        trial.circle(120, 124, 112, fill=PALETTE["shadow"], opacity=0.18)
+        s = 108.0 / WALL_W
+        trial.begin(translate(66, 22, s))
+        draw_wallpaper(trial, n)
+        trial.end()
+        outer = PALETTE["peach"]
+        face = trial.radial([(0, "#FFFFFF"), (0.7, lighten(outer, 0.45)), (1, outer)],
+                            0.5, 0.42, 0.6)
+        trial.path("M8,118 A112,112 0 1 0 232,118 A112,112 0 1 0 8,118 Z "
+                   "M66,22 L174,22 L174,214 L66,214 Z", fill=face, fill_rule="evenodd")
+        trial.circle(120, 118, 112, fill="none", stroke="#FFFFFF", stroke_width=6)
+        trial.rect(64, 20, 112, 196, 10, fill="none", stroke=PALETTE["ink"], stroke_width=8)
+        trial.rect(102, 25, 36, 6, 3, fill=PALETTE["ink"])
+        out["UI/WallPaper_Try_%d.svg" % n] = trial.render()
+
+
+FAMILIES = [balls, tubes, try_pictures, wallpapers]
 
 
 # ---------------------------------------------------------------------------
