@@ -17,8 +17,17 @@ struct Affine2 {
     static Affine2 Scale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
     // Counter-clockwise on screen by `degrees`, as canvas y points up.
     static Affine2 Rotate(float degrees) {
-        float r = degrees * 3.14159265358979f / 180.0f;
-        float cs = std::cos(r), sn = std::sin(r);
+        float cs, sn;
+        float quarter = degrees / 90.0f;
+        if (quarter == std::floor(quarter)) {
+            // Exact for right angles, so a turned sprite lands on whole pixels.
+            static constexpr float kCos[4] = {1, 0, -1, 0}, kSin[4] = {0, 1, 0, -1};
+            int k = ((static_cast<int>(quarter) % 4) + 4) % 4;
+            cs = kCos[k], sn = kSin[k];
+        } else {
+            float r = degrees * 3.14159265358979f / 180.0f;
+            cs = std::cos(r), sn = std::sin(r);
+        }
         return {cs, sn, -sn, cs, 0, 0};
     }
     // Rotation by `degrees` about `pivot` (canvas pixels).

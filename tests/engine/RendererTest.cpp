@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+
+class RendererTest : public ::testing::Test {
+protected:
+    SpriteLibrary sprites_{"/nonexistent"};
+    ApproxFontMetrics metrics_;
+    Renderer renderer_{sprites_, metrics_};
+
+    // Draws a rectangle tagged by its width, so the order can be read back.
+    void Mark(float tag) { renderer_.DrawRect({{0, 0, tag, 10}, {}, Color::White(), 0}); }
+    std::vector<float> Order() {
+        std::vector<float> out;
+        for (const DrawCommand& c : renderer_.EndFrame().commands) {
+            out.push_back(std::get<RectDraw>(c.what).rect.width);
+        }
+        return out;
+    }
+};
+
+TEST_F(RendererTest, LayersDrawInOrderAndKeepSubmissionOrderWithin) {
+    renderer_.BeginFrame();
+    renderer_.SetLayer(10);  // UI submitted first
+    Mark(1);
+    Mark(2);
+    renderer_.SetLayer(0);  // scene objects after it, but drawn below
+    Mark(3);
+    Mark(4);
+    renderer_.SetLayer(-5);  // a wallpaper canvas behind everything
+    Mark(5);
+    renderer_.SetLayer(10);
+    Mark(6);
+    EXPECT_EQ(Order(), (std::vector<float>{5, 3, 4, 1, 2, 6}));
+    renderer_.BeginFrame();
+    EXPECT_TRUE(renderer_.Frame().commands.empty());
+    EXPECT_EQ(renderer_.Layer(), 0);
+}
+
+TEST_F(RendererTest, ClipsNestByIntersectionAndEmptyClipsDropCalls) {
+    renderer_.BeginFrame();
+    Mark(1);
+    renderer_.PushClip({0, 0, 100, 100});
+    renderer_.PushClip({50, 50, 100, 100});
+    Mark(2);
+    renderer_.PushClip({500, 500, 10, 10});  // no overlap: nothing inside shows
+    Mark(3);
+    renderer_.PopClip();
+    renderer_.PopClip();
+    Mark(4);
+    renderer_.PopClip();
+    Mark(5);
+    const DrawList& list = renderer_.EndFrame();
+    ASSERT_EQ(list.commands.size(), 4u);
+    EXPECT_FALSE(list.commands[0].clip);
+    EXPECT_EQ(list.commands[1].clip, (Rect{50, 50, 50, 50}));
+    EXPECT_EQ(list.commands[2].clip, (Rect{0, 0, 100, 100}));
+    EXPECT_FALSE(list.commands[3].clip);
+}
+
+TEST_F(RendererTest, InvisibleCallsAreNotRecorded) {
+    renderer_.BeginFrame();
+    renderer_.DrawRect({{0, 0, 10, 10}, {}, Color::Clear(), 0});
+    renderer_.DrawRect({{0, 0, 0, 10}, {}, Color::White(), 0});
+    SpriteDraw empty;
+    empty.rect = {0, 0, 10, 10};
+    empty.filled = true;
+    empty.fillAmount = 0;
+    renderer_.DrawSprite(empty);
+    renderer_.DrawText({{0, 0, 10, 10}, {}, "", {}});
+    TextDraw text{{0, 0, 100, 40}, {}, "hello", {}};
+    renderer_.DrawText(text);
+    const DrawList& list = renderer_.EndFrame();
+    EXPECT_EQ(list.commands.size(), 1u);
+    EXPECT_EQ(list.CountTexts(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
