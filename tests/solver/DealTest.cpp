@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "puzzle/solver/Layout.h"
+#include <algorithm>
+#include <cstdlib>
 
 using namespace game::solver;
 
@@ -17,7 +18,10 @@ TEST(Deal, RngIsFixedBySeedAndBelowStaysInRange) {
     EXPECT_TRUE(differs);
     // Pinned values: a change here changes every shipped level.
     Rng pinned(42);
-    EXPECT_EQ(pinned.Below(1000), Rng(42).Below(1000));
+    EXPECT_EQ(pinned.Next(), 0x15780B2E0C2EC716ull);
+    EXPECT_EQ(pinned.Next(), 0x6104D9866D113A7Eull);
+    EXPECT_EQ(Rng(42).Below(1000), 718u);
+    EXPECT_EQ(MixSeed(1, 2), 17976013367585798959ull);
     int seen[7] = {};
     for (int i = 0; i < 7000; ++i) ++seen[a.Below(7)];
     for (int n : seen) EXPECT_GT(n, 800);
@@ -67,25 +71,54 @@ TEST(Deal, SameSeedSameLevelAndTheLevelIsSolved) {
     EXPECT_TRUE(CheckSolution(board, a.solution.moves));
 }
 
-TEST(Deal, PicksTheCandidateNearestTheTargetAndHonoursVetoes) {
+TEST(Deal, CandidatesComeInOrderOfWhatTheRecipeWants) {
     DealRecipe recipe;
     recipe.colors = 5;
     recipe.candidates = 8;
-    std::vector<int> lengths;
-    auto record = [&](const DealtLevel& d) {
-        lengths.push_back(d.solution.Length());
-        return true;
+    auto lengths = [](const std::vector<DealtLevel>& all) {
+        std::vector<int> v;
+        for (const DealtLevel& d : all) v.push_back(d.solution.Length());
+        return v;
     };
-    for (int target : {1, 100}) {
-        recipe.targetMoves = target;
-        lengths.clear();
-        DealtLevel out;
-        ASSERT_TRUE(Deal(recipe, 5, out, record));
-        ASSERT_EQ(lengths.size(), 8u);
-        int want = target == 1 ? *std::min_element(lengths.begin(), lengths.end())
-                               : *std::max_element(lengths.begin(), lengths.end());
-        EXPECT_EQ(out.solution.Length(), want) << "target " << target;
+    struct Case {
+        const char* what;
+        int target;
+        double pick;
+        bool wantShortest;
+    };
+    const Case cases[] = {
+        {"target below every length", 1, -1.0, true},
+        {"target above every length", 100, -1.0, false},
+        {"rank 0", 50, 0.0, true},
+        {"rank 1", 1, 1.0, false},
+    };
+    for (const Case& c : cases) {
+        recipe.targetMoves = c.target;
+        recipe.pick = c.pick;
+        std::vector<DealtLevel> all = DealCandidates(recipe, 5);
+        ASSERT_EQ(all.size(), 8u) << c.what;
+        std::vector<int> v = lengths(all);
+        int extreme = c.wantShortest ? *std::min_element(v.begin(), v.end())
+                                     : *std::max_element(v.begin(), v.end());
+        EXPECT_EQ(v.front(), extreme) << c.what;
+        if (c.pick < 0) {
+            for (std::size_t i = 1; i < v.size(); ++i)
+                EXPECT_LE(std::abs(v[i - 1] - c.target), std::abs(v[i] - c.target)) << c.what;
+        }
     }
+}
+
+TEST(Deal, EachCandidateCanBeDealtAgainFromItsOwnStream) {
+    DealRecipe recipe;
+    recipe.colors = 4;
+    std::vector<DealtLevel> all = DealCandidates(recipe, 31);
+    ASSERT_FALSE(all.empty());
+    for (const DealtLevel& d : all) {
+        Rng rng(MixSeed(31, static_cast<std::uint64_t>(d.attempt)));
+        EXPECT_EQ(Shuffle(recipe, rng), d.bottles) << "attempt " << d.attempt;
+    }
+    recipe.emptyBottles = 0;  // full bottles and no room: nothing can move
+    EXPECT_TRUE(DealCandidates(recipe, 31).empty());
     DealtLevel out;
-    EXPECT_FALSE(Deal(recipe, 5, out, [](const DealtLevel&) { return false; }));
+    EXPECT_FALSE(Deal(recipe, 31, out));
 }

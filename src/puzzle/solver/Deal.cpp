@@ -1,6 +1,8 @@
 #include "puzzle/solver/Deal.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstdlib>
 
 namespace game::solver {
 namespace {
@@ -82,8 +84,52 @@ std::vector<std::vector<int>> Shuffle(const DealRecipe& recipe, Rng& rng) {
     }
 }
 
+std::vector<DealtLevel> DealCandidates(const DealRecipe& recipe, std::uint64_t seed) {
+    std::vector<DealtLevel> found;
+    for (int attempt = 0;
+         attempt < recipe.maxAttempts && static_cast<int>(found.size()) < recipe.candidates;
+         ++attempt) {
+        Rng rng(MixSeed(seed, static_cast<std::uint64_t>(attempt)));
+        DealtLevel cand;
+        cand.bottles = Shuffle(recipe, rng);
+        cand.emptyBottles = recipe.emptyBottles;
+        cand.attempt = attempt;
+        cand.solution = SolveLevel(cand.bottles, cand.emptyBottles, recipe.solve);
+        if (cand.solution.Solved() && cand.solution.Length() > 0) found.push_back(std::move(cand));
+    }
+    if (found.empty()) return found;
+
+    // Distance of each candidate from what the recipe wants; ties keep deal order.
+    std::vector<int> want(found.size());
+    if (recipe.pick >= 0.0) {
+        std::vector<std::size_t> byLength(found.size());
+        for (std::size_t i = 0; i < found.size(); ++i) byLength[i] = i;
+        std::stable_sort(byLength.begin(), byLength.end(), [&](std::size_t a, std::size_t b) {
+            return found[a].solution.Length() < found[b].solution.Length();
+        });
+        double p = recipe.pick > 1.0 ? 1.0 : recipe.pick;
+        int target = static_cast<int>(p * static_cast<double>(found.size() - 1) + 0.5);
+        for (std::size_t rank = 0; rank < byLength.size(); ++rank)
+            want[byLength[rank]] = std::abs(static_cast<int>(rank) - target);
+    } else {
+        for (std::size_t i = 0; i < found.size(); ++i)
+            want[i] = std::abs(found[i].solution.Length() - recipe.targetMoves);
+    }
+    std::vector<std::size_t> order(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return want[a] < want[b]; });
+    std::vector<DealtLevel> sorted;
+    sorted.reserve(found.size());
+    for (std::size_t i : order) sorted.push_back(std::move(found[i]));
+    return sorted;
+}
+
 bool Deal(const DealRecipe& recipe, std::uint64_t seed, DealtLevel& out) {
-    return Deal(recipe, seed, out, [](const DealtLevel&) { return true; });
+    std::vector<DealtLevel> all = DealCandidates(recipe, seed);
+    if (all.empty()) return false;
+    out = std::move(all.front());
+    return true;
 }
 
 }  // namespace game::solver

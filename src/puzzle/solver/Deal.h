@@ -31,7 +31,8 @@ struct DealRecipe {
     int colors = 4;         // colours 1..colors, four balls each
     int emptyBottles = 2;   // empty bottles after the filled ones
     int filledBottles = 0;  // 0: one full bottle per colour; more spreads the balls thinner
-    int targetMoves = 10;   // the deal whose solution length is closest wins
+    int targetMoves = 10;   // the deal whose solution length is closest wins...
+    double pick = -1.0;     // ...unless in [0,1]: rank by length, 0 the shortest, 1 the longest
     int candidates = 6;     // solvable deals compared per level
     int maxAttempts = 60;   // deals tried before giving up
     SolveOptions solve{2.0, true, 300000};
@@ -41,46 +42,18 @@ struct DealtLevel {
     std::vector<std::vector<int>> bottles;  // the filled bottles, bottom to top
     int emptyBottles = 0;
     SolveResult solution;
-    int attempts = 0;  // deals tried, unsolvable ones included
+    int attempt = 0;  // which deal of the seed this is, from 0
 };
 
 // One random arrangement of the recipe's balls (not checked for solvability;
 // never a bottle complete from the start).
 std::vector<std::vector<int>> Shuffle(const DealRecipe& recipe, Rng& rng);
 
-// Deals by the recipe; `accept` may veto a candidate (e.g. one already
-// shipped). False when no solvable deal turned up within maxAttempts.
-template <typename Accept>
-bool Deal(const DealRecipe& recipe, std::uint64_t seed, DealtLevel& out, Accept&& accept);
-bool Deal(const DealRecipe& recipe, std::uint64_t seed, DealtLevel& out);
+// The solvable deals of a seed, most wanted first. Deal k draws from its own
+// stream MixSeed(seed, k), so any deal can be made again on its own.
+std::vector<DealtLevel> DealCandidates(const DealRecipe& recipe, std::uint64_t seed);
 
-// Implementation of the template: kept here so callers can pass lambdas.
-template <typename Accept>
-bool Deal(const DealRecipe& recipe, std::uint64_t seed, DealtLevel& out, Accept&& accept) {
-    Rng rng(seed);
-    bool have = false;
-    int bestGap = 0;
-    int found = 0;
-    int attempt = 0;
-    while (attempt < recipe.maxAttempts && found < recipe.candidates) {
-        ++attempt;
-        DealtLevel cand;
-        cand.bottles = Shuffle(recipe, rng);
-        cand.emptyBottles = recipe.emptyBottles;
-        cand.solution = SolveLevel(cand.bottles, cand.emptyBottles, recipe.solve);
-        if (!cand.solution.Solved() || cand.solution.Length() == 0) continue;
-        if (!accept(cand)) continue;
-        ++found;
-        int gap = cand.solution.Length() - recipe.targetMoves;
-        if (gap < 0) gap = -gap;
-        if (!have || gap < bestGap) {
-            out = std::move(cand);
-            bestGap = gap;
-            have = true;
-        }
-    }
-    if (have) out.attempts = attempt;
-    return have;
-}
+// The most wanted candidate; false when no solvable deal turned up.
+bool Deal(const DealRecipe& recipe, std::uint64_t seed, DealtLevel& out);
 
 }  // namespace game::solver
