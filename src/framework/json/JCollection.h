@@ -1,0 +1,298 @@
+#pragma once
+// Container nodes: JObject (members in insertion order, looked up by key) and
+// JArray (an ordered list). A container holds a share of each child, so one
+// node may sit in two trees; an object keeps its own copy of each member's key,
+// so a node stored under two keys writes correctly in both objects, while the
+// node's Name shows the key it was stored under last.
+
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <ranges>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/json/JToken.h"
+#include "framework/json/JValue.h"
+
+namespace yondo {
+
+class JCollection : public JToken {
+public:
+    // The i-th node in enumeration order (members of an object in insertion
+    // order, elements of an array), 0 <= i < Count().
+    virtual JPtr<JToken> At(int position) const = 0;
+
+    // Enumeration, for range-for: yields the member nodes.
+    class Iterator {
+    public:
+        using value_type = JPtr<JToken>;
+        using difference_type = std::ptrdiff_t;
+        Iterator() = default;
+        Iterator(const JCollection* owner, int position) : owner_(owner), position_(position) {}
+        JPtr<JToken> operator*() const { return owner_->At(position_); }
+        Iterator& operator++() {
+            ++position_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator old = *this;
+            ++position_;
+            return old;
+        }
+        bool operator==(const Iterator& other) const { return position_ == other.position_; }
+
+    private:
+        const JCollection* owner_ = nullptr;
+        int position_ = 0;
+    };
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, Count()); }
+
+protected:
+    using JToken::JToken;
+};
+
+class JObject final : public JCollection, public IToJson {
+public:
+    struct Member {
+        std::string key;
+        JPtr<JToken> value;
+    };
+
+    static JPtr<JObject> New() { return JPtr<JObject>(new JObject()); }
+
+    // Parsing: the root when it is an object, else an empty handle (Parse;
+    // reader exceptions pass through) or the fallback (OptParse, never throws;
+    // the one-argument form falls back to a new empty object).
+    static JPtr<JObject> Parse(std::string_view json);
+    static JPtr<JObject> OptParse(std::string_view json);
+    static JPtr<JObject> OptParse(std::string_view json, JPtr<JObject> def);
+
+    // Members
+    JPtr<JToken> operator[](std::string_view key) const override;
+    JPtr<JToken> operator[](const char* key) const { return (*this)[std::string_view(key)]; }
+    JPtr<JToken> operator[](int index) const override;
+    void Set(std::string_view key, JPtr<JToken> value) override;
+    void Set(int index, JPtr<JToken> value) override;
+    // Stores a native value converted by JToken::Create.
+    template <class V>
+    requires(!std::is_convertible_v<V, JPtr<JToken>>) void Set(std::string_view key, V&& value) {
+        Set(key, JToken::Create(std::forward<V>(value)));
+    }
+    template <class V>
+    void Add(std::string_view key, V&& value) {
+        Set(key, std::forward<V>(value));
+    }
+    bool Has(std::string_view key) const { return Find(key) >= 0; }
+    bool Remove(std::string_view key);
+    void Clear();
+    std::vector<std::string> Keys() const;
+    const std::vector<Member>& Members() const { return members_; }
+    int Count() const override { return static_cast<int>(members_.size()); }
+    JPtr<JToken> At(int position) const override { return members_[position].value; }
+    void Reserve(size_t count) { members_.reserve(count); }
+
+    // Merges other into this object in place (see JObject.cpp) and returns it.
+    JPtr<JObject> Merge(const JPtr<JObject>& other);
+    JPtr<JObject> ToJson() const override;
+    JPtr<JToken> Copy() const override;
+
+    // Readers that answer for an object
+    JPtr<JCollection> AsCollection() const override { return Self(); }
+    JPtr<JObject> AsObject() const override { return Self(); }
+    JPtr<JCollection> GetCollection() const override { return Self(); }
+    JPtr<JObject> GetObject() const override { return Self(); }
+    JPtr<JCollection> OptCollection(JPtr<JCollection>) const override { return Self(); }
+    JPtr<JObject> OptObject(JPtr<JObject>) const override { return Self(); }
+    using JToken::OptCollection;
+    using JToken::OptObject;
+
+    std::string ToString() const override;
+    void Write(JsonWriter& writer) const override;
+
+    // Appends without looking for an existing key; the caller knows the key
+    // is new (the parser checks duplicates itself).
+    void AppendNew(std::string_view key, JPtr<JToken> value);
+
+private:
+    JObject() : JCollection(JType::Object) {}
+    JPtr<JObject> Self() const { return JPtr<JObject>(const_cast<JObject*>(this)); }
+    int Find(std::string_view key) const;
+    void IndexMember(size_t position) const;
+    void RebuildIndex() const;
+
+    std::vector<Member> members_;
+    // Open-addressed positions (+1, 0 = free) hashed by key, built once an
+    // object grows past a few members; small objects scan members_.
+    mutable std::vector<uint32_t> index_;
+};
+
+class JArray final : public JCollection {
+public:
+    static JPtr<JArray> New() { return JPtr<JArray>(new JArray()); }
+    // Elements converted by JToken::Create.
+    template <class R>
+    static JPtr<JArray> From(const R& range);
+    // Elements converted by func.
+    template <class R, class F>
+    static JPtr<JArray> From(const R& range, F&& func);
+
+    static JPtr<JArray> Parse(std::string_view json);
+    static JPtr<JArray> OptParse(std::string_view json);
+    static JPtr<JArray> OptParse(std::string_view json, JPtr<JArray> def);
+
+    // Elements
+    JPtr<JToken> operator[](int index) const override;
+    JPtr<JToken> operator[](std::string_view name) const override;
+    JPtr<JToken> operator[](const char* name) const { return (*this)[std::string_view(name)]; }
+    void Set(int index, JPtr<JToken> value) override;
+    void Set(std::string_view name, JPtr<JToken> value) override;
+    int Count() const override { return static_cast<int>(items_.size()); }
+    JPtr<JToken> At(int position) const override { return items_[position]; }
+    const std::vector<JPtr<JToken>>& Items() const { return items_; }
+    bool IsReadOnly() const { return false; }
+
+    void Add(JPtr<JToken> value);
+    template <class V>
+    requires(!std::is_convertible_v<V, JPtr<JToken>>) void Add(V&& value) {
+        Add(JToken::Create(std::forward<V>(value)));
+    }
+    template <class R>
+    void AddRange(const R& range) {
+        for (const auto& v : range) Add(JToken::Create(v));
+    }
+    void Insert(int index, JPtr<JToken> value);
+    // Remove, IndexOf and Contains compare with node equality.
+    bool Remove(const JPtr<JToken>& value);
+    void RemoveAt(int index);
+    void Clear() { items_.clear(); }
+    int IndexOf(const JPtr<JToken>& value) const;
+    bool Contains(const JPtr<JToken>& value) const { return IndexOf(value) >= 0; }
+    void CopyTo(std::vector<JPtr<JToken>>& target, int start) const;
+    // The element, or an empty handle when the array is empty.
+    JPtr<JToken> First() const { return items_.empty() ? JPtr<JToken>() : items_.front(); }
+    JPtr<JToken> Last() const { return items_.empty() ? JPtr<JToken>() : items_.back(); }
+    template <class F>
+    auto ToList(F&& func) const {
+        std::vector<std::invoke_result_t<F&, const JPtr<JToken>&>> list;
+        list.reserve(items_.size());
+        for (const auto& item : items_) list.push_back(func(item));
+        return list;
+    }
+    void Reserve(size_t count) { items_.reserve(count); }
+
+    // Merges other into this array position by position and returns it.
+    JPtr<JArray> Merge(const JPtr<JArray>& other);
+    JPtr<JToken> Copy() const override;
+
+    // Readers that answer for an array
+    JPtr<JCollection> AsCollection() const override { return Self(); }
+    JPtr<JArray> AsArray() const override { return Self(); }
+    JPtr<JCollection> GetCollection() const override { return Self(); }
+    JPtr<JArray> GetArray() const override { return Self(); }
+    JPtr<JCollection> OptCollection(JPtr<JCollection>) const override { return Self(); }
+    JPtr<JArray> OptArray(JPtr<JArray>) const override { return Self(); }
+    using JToken::OptArray;
+    using JToken::OptCollection;
+
+    std::string ToString() const override;
+    void Write(JsonWriter& writer) const override;
+
+    // Appends a node that is known to be present (the parser's fast path).
+    void AppendNew(JPtr<JToken> value) { items_.push_back(std::move(value)); }
+
+private:
+    JArray() : JCollection(JType::Array) {}
+    JPtr<JArray> Self() const { return JPtr<JArray>(const_cast<JArray*>(this)); }
+    void CheckIndex(int index) const;
+
+    std::vector<JPtr<JToken>> items_;
+};
+
+// [SECTION] JToken::Create
+
+namespace jdetail {
+template <class T>
+struct IsJPtr : std::false_type {};
+template <class T>
+struct IsJPtr<JPtr<T>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+}  // namespace jdetail
+
+template <class V>
+JPtr<JToken> JToken::Create(V&& value) {
+    using T = std::remove_cvref_t<V>;
+    if constexpr (jdetail::IsJPtr<T>::value) {
+        if (!value) return JNull::New();
+        return JPtr<JToken>(value);
+    } else if constexpr (std::is_same_v<T, std::nullptr_t>) {
+        return JNull::New();
+    } else if constexpr (jdetail::IsOptional<T>::value) {
+        if (!value) return JNull::New();
+        return Create(*value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return JBool::New(value);
+    } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
+        return JString::New(std::string(value));
+    } else if constexpr (std::is_same_v<std::decay_t<V>, const char*> ||
+                         std::is_same_v<std::decay_t<V>, char*>) {
+        if (value == nullptr) return JNull::New();
+        return JString::New(std::string(value));
+    } else if constexpr (std::is_integral_v<T>) {
+        if constexpr (std::is_signed_v<T> && sizeof(T) <= 4) {
+            return JInt::New(static_cast<int32_t>(value));
+        } else if constexpr (std::is_unsigned_v<T> && sizeof(T) < 4) {
+            return JInt::New(static_cast<int32_t>(value));
+        } else if constexpr (std::is_signed_v<T> || sizeof(T) <= 4) {
+            return JLong::New(static_cast<int64_t>(value));
+        } else {
+            if (value > static_cast<T>(std::numeric_limits<int64_t>::max())) {
+                throw JInvalidTypeException("UInt64", "yondo::JToken");
+            }
+            return JLong::New(static_cast<int64_t>(value));
+        }
+    } else if constexpr (std::is_same_v<T, float>) {
+        return JFloat::New(value);
+    } else if constexpr (std::is_same_v<T, double>) {
+        return JDouble::New(value);
+    } else if constexpr (std::is_same_v<T, JBox>) {
+        return std::visit(
+            [](const auto& v) -> JPtr<JToken> {
+                using B = std::remove_cvref_t<decltype(v)>;
+                if constexpr (std::is_same_v<B, std::monostate>) {
+                    return JNull::New();
+                } else {
+                    return Create(v);
+                }
+            },
+            value);
+    } else if constexpr (std::ranges::range<T>) {
+        auto array = JArray::New();
+        for (const auto& element : value) array->Add(Create(element));
+        return array;
+    } else {
+        static_assert(sizeof(T) == 0,
+                      "JToken::Create: no JSON node for this type; convert it first");
+    }
+}
+
+template <class R>
+JPtr<JArray> JArray::From(const R& range) {
+    auto array = New();
+    for (const auto& v : range) array->Add(JToken::Create(v));
+    return array;
+}
+
+template <class R, class F>
+JPtr<JArray> JArray::From(const R& range, F&& func) {
+    auto array = New();
+    for (const auto& v : range) array->Add(JToken::Create(func(v)));
+    return array;
+}
+
+}  // namespace yondo

@@ -1,0 +1,292 @@
+#include "framework/json/JToken.h"
+
+#include <charconv>
+
+#include "framework/json/JCollection.h"
+#include "framework/json/JsonReader.h"
+#include "framework/json/JsonWriter.h"
+
+namespace yondo {
+
+const char* JTypeName(JType type) {
+    switch (type) {
+        case JType::None:
+            return "None";
+        case JType::Null:
+            return "Null";
+        case JType::Bool:
+            return "Bool";
+        case JType::Number:
+            return "Number";
+        case JType::String:
+            return "String";
+        case JType::Object:
+            return "Object";
+        case JType::Array:
+            return "Array";
+    }
+    return "Unknown";
+}
+
+// [SECTION] Exceptions
+
+JInvalidTypeException::JInvalidTypeException(const JToken& node, std::string_view operation)
+    : JsonException("Try to do " + std::string(operation) + "() on " + JTypeName(node.Type()) +
+                    " token! (name=\"" + node.Name() + "\")") {}
+
+JInvalidTypeException::JInvalidTypeException(std::string_view valueType,
+                                             std::string_view targetType)
+    : JsonException("Can not cast from " + std::string(valueType) + " to " +
+                    std::string(targetType) + "!") {}
+
+JIndexOutOfRangeException::JIndexOutOfRangeException(const JToken& array, int index)
+    : JsonException("Index " + std::to_string(index) + " out of array range! (count=" +
+                    std::to_string(array.Count()) + ",name=\"" + array.Name() + "\")") {}
+
+// [SECTION] Name
+
+void JToken::SetName(std::string_view name) {
+    name_.assign(name.data(), name.size());
+    hasName_ = true;
+}
+
+void JToken::ClearName() {
+    name_.clear();
+    hasName_ = false;
+}
+
+void JToken::Fail(const char* operation) const {
+    throw JInvalidTypeException(*this, operation);
+}
+
+// [SECTION] Parsing
+
+namespace {
+
+JPtr<JToken> BuildValue(JsonReader& reader);
+
+JPtr<JToken> BuildObject(JsonReader& reader) {
+    auto object = JObject::New();
+    std::string key;
+    while (reader.Read() && reader.Token() != JsonToken::ObjectEnd) {
+        // The reader only yields a property name here, then its value.
+        key.assign(reader.StringValue());
+        if (!reader.Read()) break;
+        JPtr<JToken> value = BuildValue(reader);
+        if (!value) break;
+        object->Set(key, std::move(value));
+    }
+    return object;
+}
+
+JPtr<JToken> BuildArray(JsonReader& reader) {
+    auto array = JArray::New();
+    while (reader.Read() && reader.Token() != JsonToken::ArrayEnd) {
+        JPtr<JToken> value = BuildValue(reader);
+        if (!value) break;
+        array->AppendNew(std::move(value));
+    }
+    return array;
+}
+
+JPtr<JToken> BuildValue(JsonReader& reader) {
+    switch (reader.Token()) {
+        case JsonToken::ObjectStart:
+            return BuildObject(reader);
+        case JsonToken::ArrayStart:
+            return BuildArray(reader);
+        case JsonToken::String:
+            return JString::New(std::string(reader.StringValue()));
+        case JsonToken::Int:
+            return JInt::New(reader.IntValue());
+        case JsonToken::Long:
+            return JLong::New(reader.LongValue());
+        case JsonToken::Float:
+            return JFloat::New(reader.FloatValue());
+        case JsonToken::Double:
+            return JDouble::New(reader.DoubleValue());
+        case JsonToken::Boolean:
+            return JBool::New(reader.BoolValue());
+        case JsonToken::Null:
+            return JNull::New();
+        default:
+            return JPtr<JToken>();
+    }
+}
+
+}  // namespace
+
+JPtr<JToken> JToken::Parse(std::string_view json) {
+    JsonReader reader(json);
+    if (!reader.Read()) return JPtr<JToken>();
+    return BuildValue(reader);
+}
+
+JPtr<JToken> JToken::OptParse(std::string_view json, JPtr<JToken> def) {
+    try {
+        JPtr<JToken> root = Parse(json);
+        return root ? root : def;
+    } catch (const std::exception&) {
+        return def;
+    }
+}
+
+// [SECTION] Members
+
+JPtr<JToken> JToken::operator[](int) const {
+    Fail("Get[int]");
+}
+JPtr<JToken> JToken::operator[](std::string_view) const {
+    Fail("Get[string]");
+}
+void JToken::Set(int, JPtr<JToken>) {
+    Fail("Set[int]");
+}
+void JToken::Set(std::string_view, JPtr<JToken>) {
+    Fail("Set[string]");
+}
+int JToken::Count() const {
+    Fail("Count");
+}
+
+JPtr<JToken> JToken::Get(std::string_view path) const {
+    if (!IsCollection()) return JNone::New(path);
+    JPtr<JToken> current(const_cast<JToken*>(this));
+    size_t start = 0;
+    for (;;) {
+        size_t dot = path.find('.', start);
+        std::string_view segment = path.substr(
+            start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        if (!current->IsCollection()) return JNone::New(segment);
+        current = (*current)[segment];
+        if (dot == std::string_view::npos) return current;
+        start = dot + 1;
+    }
+}
+
+// [SECTION] Readers a class lacks
+
+JBox JToken::AsValue() const {
+    Fail("AsValue");
+}
+bool JToken::AsBool() const {
+    Fail("AsBool");
+}
+int32_t JToken::AsInt() const {
+    Fail("AsInt");
+}
+int64_t JToken::AsLong() const {
+    Fail("AsLong");
+}
+float JToken::AsFloat() const {
+    Fail("AsFloat");
+}
+double JToken::AsDouble() const {
+    Fail("AsDouble");
+}
+const std::string& JToken::AsString() const {
+    Fail("AsString");
+}
+JPtr<JCollection> JToken::AsCollection() const {
+    Fail("AsCollection");
+}
+JPtr<JArray> JToken::AsArray() const {
+    Fail("AsArray");
+}
+JPtr<JObject> JToken::AsObject() const {
+    Fail("AsObject");
+}
+
+JBox JToken::GetValue() const {
+    return {};
+}
+std::optional<bool> JToken::GetBool() const {
+    return std::nullopt;
+}
+std::optional<int32_t> JToken::GetInt() const {
+    return std::nullopt;
+}
+std::optional<int64_t> JToken::GetLong() const {
+    return std::nullopt;
+}
+std::optional<float> JToken::GetFloat() const {
+    return std::nullopt;
+}
+std::optional<double> JToken::GetDouble() const {
+    return std::nullopt;
+}
+std::optional<std::string> JToken::GetString() const {
+    return std::nullopt;
+}
+JPtr<JCollection> JToken::GetCollection() const {
+    return {};
+}
+JPtr<JArray> JToken::GetArray() const {
+    return {};
+}
+JPtr<JObject> JToken::GetObject() const {
+    return {};
+}
+
+JBox JToken::OptValue(JBox def) const {
+    return def;
+}
+bool JToken::OptBool(bool def) const {
+    return def;
+}
+int32_t JToken::OptInt(int32_t def) const {
+    return def;
+}
+int64_t JToken::OptLong(int64_t def) const {
+    return def;
+}
+float JToken::OptFloat(float def) const {
+    return def;
+}
+double JToken::OptDouble(double def) const {
+    return def;
+}
+std::string JToken::OptString(std::string_view def) const {
+    return std::string(def);
+}
+JPtr<JCollection> JToken::OptCollection(JPtr<JCollection> def) const {
+    return def;
+}
+JPtr<JArray> JToken::OptArray(JPtr<JArray> def) const {
+    return def;
+}
+JPtr<JObject> JToken::OptObject(JPtr<JObject> def) const {
+    return def;
+}
+
+JPtr<JCollection> JToken::OptCollection() const {
+    JPtr<JCollection> found = OptCollection(JPtr<JCollection>());
+    return found ? found : JPtr<JCollection>(JArray::New());
+}
+
+JPtr<JArray> JToken::OptArray() const {
+    JPtr<JArray> found = OptArray(JPtr<JArray>());
+    return found ? found : JArray::New();
+}
+
+JPtr<JObject> JToken::OptObject() const {
+    JPtr<JObject> found = OptObject(JPtr<JObject>());
+    return found ? found : JObject::New();
+}
+
+// [SECTION] Text and equality
+
+std::string JToken::ToFormatString() const {
+    if (!IsCollection()) return ToString();
+    JsonWriter writer;
+    writer.SetPrettyPrint(true);
+    writer.SetValidate(false);
+    Write(writer);
+    return writer.TakeText();
+}
+
+size_t JToken::Hash() const {
+    return std::hash<const void*>()(this);
+}
+
+}  // namespace yondo

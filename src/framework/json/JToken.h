@@ -1,0 +1,202 @@
+#pragma once
+// The root of the JSON node family. Every stored, loaded or exchanged value of
+// the game (save document, configuration, data tables, bridge messages) is a
+// tree of these nodes. Nodes live on the heap and are held by JPtr handles.
+//
+// Three families read values out of a node:
+//   As...   strict: the value, or JInvalidTypeException naming the operation;
+//   Get...  optional: the value, or an empty optional / empty handle;
+//   Opt...  lenient: the value, or the default given (never throws).
+// A missing object member reads as a JNone named after the key, never as an
+// empty handle. Indexing a JNone throws like indexing any scalar, so a path
+// whose first steps may be missing is read with Get("a.b") instead.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include "framework/json/JPtr.h"
+#include "framework/json/JsonException.h"
+
+namespace yondo {
+
+enum class JType : int32_t {
+    None = 0,
+    Null = 1,
+    Bool = 2,
+    Number = 3,
+    String = 4,
+    Object = 5,
+    Array = 6
+};
+
+// "None", "Null", "Bool", "Number", "String", "Object", "Array".
+const char* JTypeName(JType type);
+
+class JToken;
+class JValue;
+class JCollection;
+class JObject;
+class JArray;
+class JsonWriter;
+
+// A scalar payload as a generic value; monostate means "no value".
+using JBox = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string>;
+
+// A record that writes itself as a JSON object.
+class IToJson {
+public:
+    virtual ~IToJson() = default;
+    virtual JPtr<JObject> ToJson() const = 0;
+};
+
+class JToken {
+public:
+    virtual ~JToken() = default;
+    JToken(const JToken&) = delete;
+    JToken& operator=(const JToken&) = delete;
+
+    // Kind and name
+    JType Type() const { return type_; }
+    // The key this node was last stored under in an object (empty when absent).
+    const std::string& Name() const { return name_; }
+    bool HasName() const { return hasName_; }
+    void SetName(std::string_view name);
+    void ClearName();
+
+    // Parsing. Parse returns an empty handle when the text holds no value
+    // (empty or blanks only) and throws JsonException on malformed text; the
+    // root must be an object or an array. Text after the root is not read.
+    static JPtr<JToken> Parse(std::string_view json);
+    static JPtr<JToken> OptParse(std::string_view json, JPtr<JToken> def);
+
+    // Construction from native values: bool, 32/64-bit integers, float,
+    // double, strings (a null const char* gives JNull), std::optional of
+    // those (empty gives JNull), nodes (themselves; empty gives JNull) and
+    // ranges of any of these (a JArray, converted element by element).
+    template <class V>
+    static JPtr<JToken> Create(V&& value);
+
+    // Kind tests
+    bool Is(JType type) const { return type_ == type; }
+    bool IsNone() const { return type_ == JType::None; }
+    bool IsNull() const { return type_ == JType::Null; }
+    bool IsValid() const { return type_ != JType::None && type_ != JType::Null; }
+    bool IsValue() const {
+        return type_ == JType::Bool || type_ == JType::Number || type_ == JType::String;
+    }
+    bool IsBool() const { return type_ == JType::Bool; }
+    bool IsNumber() const { return type_ == JType::Number; }
+    bool IsString() const { return type_ == JType::String; }
+    bool IsObject() const { return type_ == JType::Object; }
+    bool IsArray() const { return type_ == JType::Array; }
+    bool IsCollection() const { return type_ == JType::Object || type_ == JType::Array; }
+
+    // Members. On an object the name indexer reads a member (a new JNone
+    // named after the key when absent, nothing inserted) and the position
+    // indexer uses the position's decimal text as key. On an array the
+    // position indexer reads 0 .. Count-1 (else JIndexOutOfRangeException)
+    // and a name that is a 32-bit integer acts as a position. Anything else
+    // throws JInvalidTypeException. Storing an empty handle stores a JNull.
+    virtual JPtr<JToken> operator[](int index) const;
+    virtual JPtr<JToken> operator[](std::string_view name) const;
+    JPtr<JToken> operator[](const char* name) const { return (*this)[std::string_view(name)]; }
+    virtual void Set(int index, JPtr<JToken> value);
+    virtual void Set(std::string_view name, JPtr<JToken> value);
+    // A dotted path ("list.0.id") applied segment by segment with the name
+    // indexer; a JNone named after the segment about to be applied as soon as
+    // a step is no collection (so a missing "a" in "a.b" does not throw; an
+    // array step that is no valid position still does).
+    JPtr<JToken> Get(std::string_view path) const;
+    virtual int Count() const;
+    // A deep copy; the copy of a scalar carries no name.
+    virtual JPtr<JToken> Copy() const = 0;
+
+    // Strict readers
+    virtual JBox AsValue() const;
+    virtual bool AsBool() const;
+    virtual int32_t AsInt() const;
+    virtual int64_t AsLong() const;
+    virtual float AsFloat() const;
+    virtual double AsDouble() const;
+    virtual const std::string& AsString() const;
+    virtual JPtr<JCollection> AsCollection() const;
+    virtual JPtr<JArray> AsArray() const;
+    virtual JPtr<JObject> AsObject() const;
+    template <class E>
+    E AsEnum() const {
+        return static_cast<E>(AsInt());
+    }
+
+    // Optional readers
+    virtual JBox GetValue() const;
+    virtual std::optional<bool> GetBool() const;
+    virtual std::optional<int32_t> GetInt() const;
+    virtual std::optional<int64_t> GetLong() const;
+    virtual std::optional<float> GetFloat() const;
+    virtual std::optional<double> GetDouble() const;
+    virtual std::optional<std::string> GetString() const;
+    virtual JPtr<JCollection> GetCollection() const;
+    virtual JPtr<JArray> GetArray() const;
+    virtual JPtr<JObject> GetObject() const;
+
+    // Lenient readers. A string node parses its text for the number and bool
+    // readers; a number or bool node gives its plain text to OptString.
+    virtual JBox OptValue(JBox def) const;
+    virtual bool OptBool(bool def) const;
+    virtual int32_t OptInt(int32_t def) const;
+    virtual int64_t OptLong(int64_t def) const;
+    virtual float OptFloat(float def) const;
+    virtual double OptDouble(double def) const;
+    virtual std::string OptString(std::string_view def) const;
+    std::string OptString() const { return OptString(std::string_view()); }
+    virtual JPtr<JCollection> OptCollection(JPtr<JCollection> def) const;
+    virtual JPtr<JArray> OptArray(JPtr<JArray> def) const;
+    virtual JPtr<JObject> OptObject(JPtr<JObject> def) const;
+    // Without a default: a new empty container (not attached to anything).
+    JPtr<JCollection> OptCollection() const;
+    JPtr<JArray> OptArray() const;
+    JPtr<JObject> OptObject() const;
+    template <class E>
+    E OptEnum(E def) const {
+        return static_cast<E>(OptInt(static_cast<int32_t>(def)));
+    }
+
+    // Text. Objects and arrays give JSON text (compact or pretty, one tab
+    // per level); a scalar gives its plain text (a string without quotes,
+    // "True"/"False", the number's digits), JNull and JNone give "null".
+    virtual std::string ToString() const = 0;
+    std::string ToFormatString() const;
+    virtual void Write(JsonWriter& writer) const = 0;
+
+    // Equality: scalars of the same class with equal payloads are equal (JInt 1
+    // and JLong 1 are not); every JNull equals every JNull, every JNone every
+    // JNone; an object or array equals only itself. Hash agrees.
+    virtual bool Equals(const JToken& other) const { return this == &other; }
+    bool Equals(const JPtr<JToken>& other) const { return other && Equals(*other); }
+    virtual size_t Hash() const;
+    friend bool operator==(const JToken& a, const JToken& b) { return a.Equals(b); }
+
+protected:
+    explicit JToken(JType type) : type_(type) {}
+    // Throws JInvalidTypeException for an operation this class lacks.
+    [[noreturn]] void Fail(const char* operation) const;
+
+private:
+    template <class>
+    friend class JPtr;
+    void AddRef() const { ++refs_; }
+    void Release() const {
+        if (--refs_ == 0) delete this;
+    }
+
+    mutable int32_t refs_ = 0;
+    JType type_;
+    bool hasName_ = false;
+    std::string name_;
+};
+
+}  // namespace yondo

@@ -1,0 +1,511 @@
+#include "framework/json/JsonReader.h"
+
+#include <charconv>
+#include <iterator>
+
+namespace yondo {
+
+namespace {
+
+enum : uint8_t { PLAIN = 0, QUOTE = 1, BACKSLASH = 2, CONTROL = 3, HIGH = 4 };
+
+// What a byte inside a string needs: nothing, the end check, an escape, an
+// error, or UTF-8 validation.
+struct StringTable {
+    uint8_t kind[256] = {};
+    constexpr StringTable() {
+        for (int c = 0; c < 0x20; ++c) kind[c] = CONTROL;
+        for (int c = 0x80; c < 256; ++c) kind[c] = HIGH;
+        kind[static_cast<int>('"')] = QUOTE;
+        kind[static_cast<int>('\'')] = QUOTE;
+        kind[static_cast<int>('\\')] = BACKSLASH;
+    }
+};
+constexpr StringTable STRING_BYTES;
+
+bool IsBlank(char c) {
+    return c == ' ' || (c >= 9 && c <= 13);
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Length of the well-formed UTF-8 character at s (no surrogates, no overlong
+// forms), or 0.
+size_t Utf8Length(const unsigned char* s, const unsigned char* end) {
+    unsigned char c = s[0];
+    auto cont = [&](size_t i) { return s + i < end && (s[i] & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (!cont(1) || !cont(2)) return 0;
+        if (c == 0xE0 && s[1] < 0xA0) return 0;   // overlong
+        if (c == 0xED && s[1] >= 0xA0) return 0;  // surrogate
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (!cont(1) || !cont(2) || !cont(3)) return 0;
+        if (c == 0xF0 && s[1] < 0x90) return 0;   // overlong
+        if (c == 0xF4 && s[1] >= 0x90) return 0;  // past U+10FFFF
+        return 4;
+    }
+    return 0;
+}
+
+// Code points as UTF-8; a lone surrogate (from a \u escape) keeps its
+// three-byte form so writing the string gives the same escape back.
+void AppendCodePoint(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+JsonReader::JsonReader(std::string_view text)
+    : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
+
+JsonReader::JsonReader(std::istream& stream)
+    : owned_(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()),
+      begin_(owned_.data()),
+      p_(owned_.data()),
+      end_(owned_.data() + owned_.size()) {}
+
+JBox JsonReader::Value() const {
+    switch (token_) {
+        case JsonToken::PropertyName:
+        case JsonToken::String:
+            return std::string(string_);
+        case JsonToken::Int:
+            return IntValue();
+        case JsonToken::Long:
+            return long_;
+        case JsonToken::Float:
+            return float_;
+        case JsonToken::Double:
+            return double_;
+        case JsonToken::Boolean:
+            return bool_;
+        default:
+            return {};
+    }
+}
+
+// [SECTION] Errors
+
+void JsonReader::FailChar(const char* at) const {
+    std::string shown;
+    auto* u = reinterpret_cast<const unsigned char*>(at);
+    if (*u < 0x80) {
+        shown.assign(at, 1);
+    } else if (size_t n = Utf8Length(u, reinterpret_cast<const unsigned char*>(end_))) {
+        shown.assign(at, n);
+    } else {
+        shown = "\xEF\xBF\xBD";
+    }
+    throw JsonException("Invalid character '" + shown + "' in input string");
+}
+
+void JsonReader::FailToken(const char* begin, const char* end) const {
+    // Long strings are cut so the message stays one readable line.
+    constexpr size_t SHOWN = 40;
+    std::string shown(begin, std::min<size_t>(end - begin, SHOWN));
+    if (static_cast<size_t>(end - begin) > SHOWN) shown += "...";
+    throw JsonException("Invalid token '" + shown + "' in input string");
+}
+
+void JsonReader::FailEnd() const {
+    throw JsonException("Input doesn't evaluate to proper JSON text");
+}
+
+// [SECTION] Blanks and comments
+
+void JsonReader::SkipBlank() {
+    for (;;) {
+        while (p_ < end_ && IsBlank(*p_)) ++p_;
+        if (p_ == end_ || *p_ != '/') return;
+        if (!allowComments_) FailChar(p_);
+        if (p_ + 1 == end_) FailEnd();
+        if (p_[1] == '/') {
+            p_ += 2;
+            while (p_ < end_ && *p_ != '\n') ++p_;
+        } else if (p_[1] == '*') {
+            p_ += 2;
+            for (;;) {
+                if (end_ - p_ < 2) FailEnd();
+                if (p_[0] == '*' && p_[1] == '/') break;
+                ++p_;
+            }
+            p_ += 2;
+        } else {
+            FailChar(p_ + 1);
+        }
+    }
+}
+
+// [SECTION] Tokens
+
+void JsonReader::Open(bool isObject, const char* at) {
+    if (stack_.size() >= MAX_DEPTH) {
+        throw JsonException("Input nests deeper than " + std::to_string(MAX_DEPTH) + " levels");
+    }
+    stack_.push_back(isObject);
+    ++p_;
+    token_ = isObject ? JsonToken::ObjectStart : JsonToken::ArrayStart;
+    expect_ = isObject ? Expect::FirstKey : Expect::FirstElement;
+    (void)at;
+}
+
+void JsonReader::Close(bool isObject, const char* at) {
+    (void)at;
+    stack_.pop_back();
+    ++p_;
+    token_ = isObject ? JsonToken::ObjectEnd : JsonToken::ArrayEnd;
+    expect_ = Expect::AfterValue;
+    if (stack_.empty()) endOfJson_ = true;
+}
+
+void JsonReader::AfterScalar() {
+    expect_ = Expect::AfterValue;
+}
+
+bool JsonReader::Read() {
+    if (endOfJson_ || endOfInput_) {
+        token_ = JsonToken::None;
+        return false;
+    }
+    for (;;) {
+        SkipBlank();
+        if (p_ == end_) {
+            if (expect_ != Expect::Root) FailEnd();
+            endOfInput_ = true;
+            token_ = JsonToken::None;
+            return false;
+        }
+        const char c = *p_;
+        switch (expect_) {
+            case Expect::AfterValue:
+                if (c == ',') {
+                    ++p_;
+                    expect_ = stack_.back() ? Expect::Key : Expect::Value;
+                    continue;
+                }
+                if (c == (stack_.back() ? '}' : ']')) {
+                    Close(stack_.back(), p_);
+                    return true;
+                }
+                break;
+            case Expect::FirstKey:
+            case Expect::Key:
+                if (c == '}' && expect_ == Expect::FirstKey) {
+                    Close(true, p_);
+                    return true;
+                }
+                if (c == '"' || (c == '\'' && allowSingleQuotes_)) {
+                    LexString(c);
+                    token_ = JsonToken::PropertyName;
+                    SkipBlank();
+                    if (p_ == end_) FailEnd();
+                    if (*p_ != ':') {
+                        if (*p_ == ',' || *p_ == '}' || *p_ == ']' || *p_ == '{' || *p_ == '[')
+                            FailToken(p_, p_ + 1);
+                        FailChar(p_);
+                    }
+                    ++p_;
+                    expect_ = Expect::Value;
+                    return true;
+                }
+                break;
+            case Expect::FirstElement:
+                if (c == ']') {
+                    Close(false, p_);
+                    return true;
+                }
+                [[fallthrough]];
+            case Expect::Value:
+            case Expect::Root:
+                if (c == '{') {
+                    Open(true, p_);
+                    return true;
+                }
+                if (c == '[') {
+                    Open(false, p_);
+                    return true;
+                }
+                if (expect_ == Expect::Root) break;
+                if (c == '"' || (c == '\'' && allowSingleQuotes_)) {
+                    LexString(c);
+                    token_ = JsonToken::String;
+                    AfterScalar();
+                    return true;
+                }
+                if (c == '-' || IsDigit(c)) {
+                    LexNumber();
+                    AfterScalar();
+                    return true;
+                }
+                if (c == 't') {
+                    LexLiteral("true", 4);
+                    token_ = JsonToken::Boolean;
+                    bool_ = true;
+                    AfterScalar();
+                    return true;
+                }
+                if (c == 'f') {
+                    LexLiteral("false", 5);
+                    token_ = JsonToken::Boolean;
+                    bool_ = false;
+                    AfterScalar();
+                    return true;
+                }
+                if (c == 'n') {
+                    LexLiteral("null", 4);
+                    token_ = JsonToken::Null;
+                    AfterScalar();
+                    return true;
+                }
+                break;
+        }
+        // Not allowed here: name the token when it is one, else the character.
+        const char* start = p_;
+        if (c == '{' || c == '}' || c == '[' || c == ']' || c == ',' || c == ':')
+            FailToken(start, start + 1);
+        if (c == '"' || (c == '\'' && allowSingleQuotes_)) {
+            LexString(c);
+            FailToken(start, p_);
+        }
+        if (c == '-' || IsDigit(c)) {
+            LexNumber();
+            FailToken(start, p_);
+        }
+        if (c == 't' || c == 'f' || c == 'n') {
+            if (c == 't') LexLiteral("true", 4);
+            if (c == 'f') LexLiteral("false", 5);
+            if (c == 'n') LexLiteral("null", 4);
+            FailToken(start, p_);
+        }
+        FailChar(start);
+    }
+}
+
+void JsonReader::LexLiteral(const char* word, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        if (p_ == end_) FailEnd();
+        if (*p_ != word[i]) FailChar(p_);
+        ++p_;
+    }
+}
+
+void JsonReader::LexString(char quote) {
+    ++p_;
+    const char* start = p_;
+    // Fast path: no escapes and well-formed UTF-8, so the value is a view of
+    // the input.
+    for (;;) {
+        while (p_ < end_ && STRING_BYTES.kind[static_cast<unsigned char>(*p_)] == PLAIN) ++p_;
+        if (p_ == end_) FailEnd();
+        uint8_t kind = STRING_BYTES.kind[static_cast<unsigned char>(*p_)];
+        if (kind == QUOTE) {
+            if (*p_ == quote) {
+                string_ = std::string_view(start, p_ - start);
+                ++p_;
+                return;
+            }
+            ++p_;
+            continue;
+        }
+        if (kind == HIGH) {
+            size_t n = Utf8Length(reinterpret_cast<const unsigned char*>(p_),
+                                  reinterpret_cast<const unsigned char*>(end_));
+            if (n != 0) {
+                p_ += n;
+                continue;
+            }
+        }
+        if (kind == CONTROL) FailChar(p_);
+        break;  // an escape or a malformed byte: decode into scratch_
+    }
+    scratch_.assign(start, p_);
+    uint32_t pendingHigh = 0;  // a high surrogate waiting for its low half
+    auto flushHigh = [&] {
+        if (pendingHigh) AppendCodePoint(scratch_, pendingHigh);
+        pendingHigh = 0;
+    };
+    for (;;) {
+        if (p_ == end_) FailEnd();
+        unsigned char c = static_cast<unsigned char>(*p_);
+        if (c == static_cast<unsigned char>(quote)) {
+            flushHigh();
+            ++p_;
+            string_ = scratch_;
+            return;
+        }
+        if (c == '\\') {
+            if (++p_ == end_) FailEnd();
+            char e = *p_++;
+            uint32_t unit = 0;
+            switch (e) {
+                case '"':
+                    unit = '"';
+                    break;
+                case '\'':
+                    unit = '\'';
+                    break;
+                case '/':
+                    unit = '/';
+                    break;
+                case '\\':
+                    unit = '\\';
+                    break;
+                case 'b':
+                    unit = '\b';
+                    break;
+                case 'f':
+                    unit = '\f';
+                    break;
+                case 'n':
+                    unit = '\n';
+                    break;
+                case 'r':
+                    unit = '\r';
+                    break;
+                case 't':
+                    unit = '\t';
+                    break;
+                case 'u':
+                    for (int i = 0; i < 4; ++i) {
+                        if (p_ == end_) FailEnd();
+                        int h = HexValue(*p_);
+                        if (h < 0) FailChar(p_);
+                        unit = unit * 16 + static_cast<uint32_t>(h);
+                        ++p_;
+                    }
+                    break;
+                default:
+                    FailChar(p_ - 1);
+            }
+            if (unit >= 0xDC00 && unit <= 0xDFFF && pendingHigh) {
+                AppendCodePoint(scratch_,
+                                0x10000 + ((pendingHigh - 0xD800) << 10) + (unit - 0xDC00));
+                pendingHigh = 0;
+                continue;
+            }
+            flushHigh();
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                pendingHigh = unit;
+            } else {
+                AppendCodePoint(scratch_, unit);
+            }
+            continue;
+        }
+        flushHigh();
+        if (c < 0x20) FailChar(p_);
+        if (c < 0x80) {
+            scratch_.push_back(static_cast<char>(c));
+            ++p_;
+            continue;
+        }
+        size_t n = Utf8Length(reinterpret_cast<const unsigned char*>(p_),
+                              reinterpret_cast<const unsigned char*>(end_));
+        if (n == 0) {
+            // Malformed UTF-8 is kept readable as the replacement character.
+            scratch_.append("\xEF\xBF\xBD");
+            ++p_;
+        } else {
+            scratch_.append(p_, n);
+            p_ += n;
+        }
+    }
+}
+
+void JsonReader::LexNumber() {
+    const char* start = p_;
+    bool negative = false;
+    if (*p_ == '-') {
+        negative = true;
+        if (++p_ == end_) FailEnd();
+    }
+    uint64_t magnitude = 0;
+    int digits = 0;
+    if (*p_ == '0') {
+        ++p_;
+        if (p_ < end_ && IsDigit(*p_)) FailChar(p_);
+        digits = 1;
+    } else if (IsDigit(*p_)) {
+        while (p_ < end_ && IsDigit(*p_)) {
+            if (digits < 19) magnitude = magnitude * 10 + static_cast<uint64_t>(*p_ - '0');
+            ++digits;
+            ++p_;
+        }
+    } else {
+        FailChar(p_);
+    }
+    bool floating = false;
+    if (p_ < end_ && *p_ == '.') {
+        floating = true;
+        if (++p_ == end_) FailEnd();
+        if (!IsDigit(*p_)) FailChar(p_);
+        while (p_ < end_ && IsDigit(*p_)) ++p_;
+    }
+    if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+        floating = true;
+        if (++p_ == end_) FailEnd();
+        if (*p_ == '+' || *p_ == '-') {
+            if (++p_ == end_) FailEnd();
+        }
+        if (!IsDigit(*p_)) FailChar(p_);
+        while (p_ < end_ && IsDigit(*p_)) ++p_;
+    }
+    if (floating) {
+        // A float when it fits one (overflow or underflow to zero does not),
+        // else a double; digits beyond a float's precision are dropped.
+        auto asFloat = std::from_chars(start, p_, float_);
+        if (asFloat.ec == std::errc()) {
+            token_ = JsonToken::Float;
+            return;
+        }
+        auto asDouble = std::from_chars(start, p_, double_);
+        if (asDouble.ec == std::errc()) {
+            token_ = JsonToken::Double;
+            return;
+        }
+        FailToken(start, p_);
+    }
+    if (digits <= 18) {
+        long_ = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    } else {
+        auto asLong = std::from_chars(start, p_, long_);
+        // Integers past 64 bits have no node; refuse them rather than round.
+        if (asLong.ec != std::errc()) FailToken(start, p_);
+    }
+    token_ = (long_ >= INT32_MIN && long_ <= INT32_MAX) ? JsonToken::Int : JsonToken::Long;
+}
+
+void JsonReader::SkipValue() {
+    if (token_ != JsonToken::ObjectStart && token_ != JsonToken::ArrayStart) return;
+    int depth = Depth();
+    while (Read()) {
+        if ((token_ == JsonToken::ObjectEnd || token_ == JsonToken::ArrayEnd) && Depth() < depth)
+            return;
+    }
+}
+
+}  // namespace yondo

@@ -1,0 +1,287 @@
+#include "framework/json/JsonWriter.h"
+
+#include <charconv>
+
+#include "framework/json/JValue.h"
+#include "framework/json/JsonException.h"
+
+namespace yondo {
+
+namespace {
+
+// 0: the byte stands for itself; 1: needs an escape or UTF-8 decoding.
+struct EscapeTable {
+    bool special[256] = {};
+    constexpr EscapeTable() {
+        for (int c = 0; c < 256; ++c) special[c] = c < 0x20 || c >= 0x7F || c == '"' || c == '\\';
+    }
+};
+constexpr EscapeTable ESCAPES;
+
+constexpr char HEX[] = "0123456789ABCDEF";
+
+void AppendUnit(std::string& out, uint32_t unit) {
+    char buffer[6] = {
+        '\\',          'u', HEX[(unit >> 12) & 15], HEX[(unit >> 8) & 15], HEX[(unit >> 4) & 15],
+        HEX[unit & 15]};
+    out.append(buffer, 6);
+}
+
+// Decodes one character of UTF-8 at s (lone surrogates written by the reader
+// as three-byte forms included). Returns the bytes used, or 0 when the bytes
+// are no character.
+size_t DecodeUtf8(const unsigned char* s, const unsigned char* end, uint32_t& cp) {
+    unsigned char c = s[0];
+    auto cont = [&](size_t i) { return s + i < end && (s[i] & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF && cont(1)) {
+        cp = ((c & 0x1Fu) << 6) | (s[1] & 0x3Fu);
+        return 2;
+    }
+    if (c >= 0xE0 && c <= 0xEF && cont(1) && cont(2)) {
+        cp = ((c & 0x0Fu) << 12) | ((s[1] & 0x3Fu) << 6) | (s[2] & 0x3Fu);
+        return cp >= 0x800 ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4 && cont(1) && cont(2) && cont(3)) {
+        cp = ((c & 0x07u) << 18) | ((s[1] & 0x3Fu) << 12) | ((s[2] & 0x3Fu) << 6) | (s[3] & 0x3Fu);
+        return cp >= 0x10000 && cp <= 0x10FFFF ? 4 : 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void JsonWriter::AppendQuoted(std::string& out, std::string_view s) {
+    out.push_back('"');
+    auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    auto* end = p + s.size();
+    while (p < end) {
+        const unsigned char* run = p;
+        while (p < end && !ESCAPES.special[*p]) ++p;
+        out.append(reinterpret_cast<const char*>(run), p - run);
+        if (p == end) break;
+        unsigned char c = *p;
+        switch (c) {
+            case '"':
+                out.append("\\\"", 2);
+                ++p;
+                continue;
+            case '\\':
+                out.append("\\\\", 2);
+                ++p;
+                continue;
+            case '\b':
+                out.append("\\b", 2);
+                ++p;
+                continue;
+            case '\t':
+                out.append("\\t", 2);
+                ++p;
+                continue;
+            case '\n':
+                out.append("\\n", 2);
+                ++p;
+                continue;
+            case '\f':
+                out.append("\\f", 2);
+                ++p;
+                continue;
+            case '\r':
+                out.append("\\r", 2);
+                ++p;
+                continue;
+            default:
+                break;
+        }
+        if (c < 0x80) {
+            AppendUnit(out, c);
+            ++p;
+            continue;
+        }
+        uint32_t cp;
+        size_t used = DecodeUtf8(p, end, cp);
+        if (used == 0) {
+            // Bytes that are no UTF-8 cannot be written faithfully; the
+            // replacement character keeps the document valid.
+            AppendUnit(out, 0xFFFD);
+            ++p;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            AppendUnit(out, 0xD800 + (cp >> 10));
+            AppendUnit(out, 0xDC00 + (cp & 0x3FF));
+        } else {
+            AppendUnit(out, cp);
+        }
+        p += used;
+    }
+    out.push_back('"');
+}
+
+JsonWriter::JsonWriter() {
+    stack_.push_back(Context{});
+}
+
+void JsonWriter::Reset() {
+    text_.clear();
+    stack_.clear();
+    stack_.push_back(Context{});
+    complete_ = false;
+}
+
+std::string JsonWriter::TakeText() {
+    std::string text = std::move(text_);
+    Reset();
+    return text;
+}
+
+void JsonWriter::NewLine(size_t level) {
+    if (text_.empty()) return;
+    text_.push_back('\n');
+    text_.append(level * static_cast<size_t>(indentValue_ > 0 ? indentValue_ : 0), '\t');
+}
+
+// Separator and line break before a value; the checks for a scalar.
+void JsonWriter::BeforeValue() {
+    Context& ctx = stack_.back();
+    if (validate_) {
+        if (complete_) throw JsonException("A complete JSON symbol has already been written");
+        if (!ctx.inArray && !ctx.expectingValue) throw JsonException("Can't add a value here");
+    }
+    if (ctx.expectingValue) {
+        ctx.expectingValue = false;
+        return;
+    }
+    if (ctx.inArray) {
+        if (ctx.count++ > 0) text_.push_back(',');
+        if (prettyPrint_) NewLine(stack_.size() - 1);
+    }
+}
+
+// The checks for an opening bracket, then its separator.
+void JsonWriter::BeforeOpen() {
+    Context& ctx = stack_.back();
+    if (validate_) {
+        if (complete_) throw JsonException("A complete JSON symbol has already been written");
+        if (ctx.inObject && !ctx.expectingValue) throw JsonException("Expected a property");
+    }
+    if (ctx.expectingValue) {
+        ctx.expectingValue = false;
+    } else if (ctx.inArray) {
+        if (ctx.count++ > 0) text_.push_back(',');
+        if (prettyPrint_) NewLine(stack_.size() - 1);
+    }
+}
+
+void JsonWriter::WriteObjectStart() {
+    BeforeOpen();
+    text_.push_back('{');
+    Context ctx;
+    ctx.inObject = true;
+    stack_.push_back(ctx);
+}
+
+void JsonWriter::WriteObjectEnd() {
+    if (validate_) {
+        const Context& ctx = stack_.back();
+        if (!ctx.inObject || ctx.expectingValue) throw JsonException("Can't close an object here");
+    }
+    stack_.pop_back();
+    if (prettyPrint_) NewLine(stack_.size() - 1);
+    text_.push_back('}');
+    if (stack_.size() == 1) complete_ = true;
+}
+
+void JsonWriter::WriteArrayStart() {
+    BeforeOpen();
+    text_.push_back('[');
+    Context ctx;
+    ctx.inArray = true;
+    stack_.push_back(ctx);
+}
+
+void JsonWriter::WriteArrayEnd() {
+    if (validate_) {
+        if (!stack_.back().inArray) throw JsonException("Can't close an array here");
+    }
+    stack_.pop_back();
+    if (prettyPrint_) NewLine(stack_.size() - 1);
+    text_.push_back(']');
+    if (stack_.size() == 1) complete_ = true;
+}
+
+void JsonWriter::WritePropertyName(std::string_view name) {
+    Context& ctx = stack_.back();
+    if (validate_) {
+        if (!ctx.inObject || ctx.expectingValue) throw JsonException("Can't add a property here");
+    }
+    if (ctx.count++ > 0) text_.push_back(',');
+    if (prettyPrint_) NewLine(stack_.size() - 1);
+    AppendQuoted(text_, name);
+    if (prettyPrint_) {
+        text_.append(": ", 2);
+    } else {
+        text_.push_back(':');
+    }
+    ctx.expectingValue = true;
+}
+
+void JsonWriter::Write(bool value) {
+    BeforeValue();
+    if (value) {
+        text_.append("true", 4);
+    } else {
+        text_.append("false", 5);
+    }
+}
+
+void JsonWriter::Write(std::string_view value) {
+    BeforeValue();
+    AppendQuoted(text_, value);
+}
+
+void JsonWriter::Write(const char* value) {
+    if (value == nullptr) {
+        WriteNull();
+    } else {
+        Write(std::string_view(value));
+    }
+}
+
+void JsonWriter::WriteNull() {
+    BeforeValue();
+    text_.append("null", 4);
+}
+
+void JsonWriter::Write(int32_t value) {
+    BeforeValue();
+    char buffer[16];
+    auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    text_.append(buffer, result.ptr);
+}
+
+void JsonWriter::Write(int64_t value) {
+    BeforeValue();
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    text_.append(buffer, result.ptr);
+}
+
+void JsonWriter::Write(uint64_t value) {
+    BeforeValue();
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    text_.append(buffer, result.ptr);
+}
+
+void JsonWriter::Write(float value) {
+    BeforeValue();
+    text_ += FormatFloating(value, 7, true);
+}
+
+void JsonWriter::Write(double value) {
+    BeforeValue();
+    text_ += FormatFloating(value, 15, true);
+}
+
+}  // namespace yondo
