@@ -786,7 +786,735 @@ def wallpapers(out):
         out["UI/WallPaper_Try_%d.svg" % n] = trial.render()
 
 
-FAMILIES = [balls, tubes, try_pictures, wallpapers]
+# ---------------------------------------------------------------------------
+# Icons (128 x 128 unless noted). One recipe for all: a soft vertical gradient,
+# an outline in a deeper shade of the same hue, a white gloss, and a faint
+# ground shadow, so icons from every screen sit together.
+# ---------------------------------------------------------------------------
+
+ICON = 128
+
+
+def paint(svg, c, width=5.0):
+    grad = svg.linear([(0, lighten(c, 0.32)), (0.55, c), (1, darken(c, 0.1))])
+    return dict(fill=grad, stroke=darken(c, 0.38), stroke_width=width, stroke_linejoin="round",
+                stroke_linecap="round")
+
+
+def ground(svg, cx=64, cy=116, rx=40, ry=7):
+    svg.ellipse(cx, cy, rx, ry, fill=PALETTE["shadow"], opacity=0.15)
+
+
+def gloss(svg, x, y, w, h, rot=0):
+    svg.ellipse(0, 0, w / 2, h / 2, fill="#FFFFFF", opacity=0.55,
+                transform=translate(x, y, rot=rot))
+
+
+def stroke_only(c, width):
+    return dict(fill="none", stroke=c, stroke_width=width, stroke_linecap="round",
+                stroke_linejoin="round")
+
+
+def coin_face(svg, cx, cy, r):
+    svg.circle(cx, cy + r * 0.1, r, fill=PALETTE["sun_deep"])
+    face = svg.linear([(0, "#FFE69A"), (0.5, PALETTE["sun"]), (1, "#F5B22E")])
+    svg.circle(cx, cy, r, fill=face, stroke=darken(PALETTE["sun_deep"], 0.25),
+               stroke_width=max(2.0, r * 0.09))
+    svg.circle(cx, cy, r * 0.72, fill="none", stroke=PALETTE["sun_deep"],
+               stroke_width=max(1.5, r * 0.07), stroke_opacity=0.8)
+    svg.path(rounded_poly_path(star_points(cx, cy, r * 0.46, r * 0.2), r * 0.04),
+             fill="#FFF3C4", stroke=PALETTE["sun_deep"], stroke_width=max(1.0, r * 0.05))
+    svg.ellipse(0, 0, r * 0.34, r * 0.16, fill="#FFFFFF", opacity=0.6,
+                transform=translate(cx - r * 0.36, cy - r * 0.5, rot=-30))
+
+
+def coin_stack(svg, cx, base, n, rx=30.0, ry=10.0, t=9.0):
+    edge = darken(PALETTE["sun_deep"], 0.25)
+    for i in range(n):
+        y = base - i * t
+        svg.path("M%s,%s L%s,%s A%s,%s 0 0 0 %s,%s L%s,%s Z" % (
+            f(cx - rx), f(y - t), f(cx - rx), f(y), f(rx), f(ry), f(cx + rx), f(y),
+            f(cx + rx), f(y - t)), fill=PALETTE["sun_deep"], stroke=edge, stroke_width=2.5)
+        top = svg.linear([(0, "#FFE69A"), (1, PALETTE["sun"])])
+        svg.ellipse(cx, y - t, rx, ry, fill=top, stroke=edge, stroke_width=2.5)
+        svg.ellipse(cx, y - t, rx * 0.62, ry * 0.55, fill="none", stroke=PALETTE["sun_deep"],
+                    stroke_width=2, stroke_opacity=0.8)
+
+
+def gem(svg, cx, cy, s, c):
+    """A cut gem, about 92*s wide and 76*s tall, centred on (cx, cy)."""
+    def P(x, y):
+        return (cx + x * s, cy + y * s)
+    tl, tr = P(-24, -30), P(24, -30)
+    gl, gr = P(-46, -10), P(46, -10)
+    bottom = P(0, 46)
+    ml, mr = P(-14, -10), P(14, -10)
+    edge = dict(stroke=lighten(c, 0.55), stroke_width=1.5 * s, stroke_linejoin="round",
+                stroke_opacity=0.8)
+    svg.polygon([tl, tr, gr, bottom, gl], fill=c, stroke=darken(c, 0.4), stroke_width=5 * s,
+                stroke_linejoin="round")
+    svg.polygon([tl, ml, gl], fill=lighten(c, 0.35), **edge)
+    svg.polygon([tl, tr, mr, ml], fill=lighten(c, 0.55), **edge)
+    svg.polygon([tr, gr, mr], fill=lighten(c, 0.15), **edge)
+    svg.polygon([gl, ml, bottom], fill=lighten(c, 0.1), **edge)
+    svg.polygon([ml, mr, bottom], fill=lighten(c, 0.3), **edge)
+    svg.polygon([mr, gr, bottom], fill=darken(c, 0.15), **edge)
+    svg.polygon(star_points(cx - 16 * s, cy - 20 * s, 8 * s, 2 * s, 4), fill="#FFFFFF")
+
+
+def letters(svg, word, x, y, h, col, width):
+    """Block capitals drawn as strokes: the art never uses fonts."""
+    w = h * 0.62
+    shapes = {
+        "V": [[(0, 0), (0.5, 1), (1, 0)]],
+        "I": [[(0.5, 0), (0.5, 1)]],
+        "P": [[(0, 1), (0, 0), (0.7, 0), (1, 0.25), (0.7, 0.5), (0, 0.5)]],
+        "A": [[(0, 1), (0.5, 0), (1, 1)], [(0.22, 0.6), (0.78, 0.6)]],
+        "D": [[(0, 0), (0, 1), (0.55, 1), (1, 0.7), (1, 0.3), (0.55, 0), (0, 0)]],
+    }
+    adv = {"I": 0.45}
+    cx = x
+    for ch in word:
+        k = adv.get(ch, 1.0)
+        for stroke in shapes[ch]:
+            p = [(cx + (px * k if ch == "I" else px) * w, y + py * h) for px, py in stroke]
+            svg.polyline(p, **stroke_only(col, width))
+        cx += w * k + h * 0.28
+
+
+def slash(svg):
+    svg.line(26, 26, 102, 102, stroke="#FFFFFF", stroke_width=16, stroke_linecap="round")
+    svg.line(26, 26, 102, 102, stroke=PALETTE["coral"], stroke_width=10, stroke_linecap="round")
+
+
+def icon_revoke(svg, c=None):
+    c = c or PALETTE["sky_deep"]
+    ground(svg)
+    svg.path("M38,46 A36,36 0 1 1 40,92", **stroke_only(darken(c, 0.38), 24))
+    svg.path("M38,46 A36,36 0 1 1 40,92", **stroke_only(c, 15))
+    svg.path(rounded_poly_path([(14, 30), (56, 26), (40, 64)], 4), **paint(svg, c))
+    svg.path("M60,30 A32,32 0 0 1 94,46", **stroke_only("#FFFFFF", 4))
+
+
+def icon_trans(svg):
+    c = PALETTE["peach"]
+    ground(svg)
+    edge = darken(c, 0.38)
+    for d in ("M18,40 C58,40 66,88 102,88", "M18,88 C58,88 66,40 102,40"):
+        svg.path(d, **stroke_only(edge, 20))
+    for d in ("M18,40 C58,40 66,88 102,88", "M18,88 C58,88 66,40 102,40"):
+        svg.path(d, **stroke_only(c, 11))
+    for y in (40, 88):
+        svg.path(rounded_poly_path([(96, y - 18), (122, y), (96, y + 18)], 3), **paint(svg, c))
+
+
+def icon_magic(svg):
+    ground(svg)
+    wand = PALETTE["grape"]
+    svg.line(30, 104, 78, 50, stroke=darken(wand, 0.45), stroke_width=17, stroke_linecap="round")
+    svg.line(30, 104, 78, 50, stroke=wand, stroke_width=10, stroke_linecap="round")
+    svg.line(40, 93, 50, 82, stroke="#FFFFFF", stroke_width=10, stroke_linecap="butt")
+    svg.path(rounded_poly_path(star_points(86, 40, 30, 13), 3), **paint(svg, PALETTE["sun"]))
+    gloss(svg, 80, 32, 12, 6, -30)
+    for x, y, r in ((30, 30, 10), (112, 82, 8), (60, 16, 6)):
+        svg.polygon(star_points(x, y, r, r * 0.3, 4), fill=PALETTE["sun_deep"])
+
+
+def icon_add_bottle(svg):
+    ground(svg)
+    svg.begin(translate(26, 8, 0.25))
+    draw_tube(svg, 1)
+    svg.end()
+    svg.circle(40, 44, 14, fill=BALL_COLOURS[7][2])
+    svg.circle(40, 72, 14, fill=BALL_COLOURS[2][2])
+    svg.circle(40, 100, 14, fill=BALL_COLOURS[5][2])
+    plus_badge(svg, 92, 84, 26)
+
+
+def plus_badge(svg, cx, cy, r):
+    svg.circle(cx, cy, r, **paint(svg, PALETTE["leaf"], 4))
+    svg.path("M%s,%s L%s,%s M%s,%s L%s,%s" % (f(cx - r * 0.5), f(cy), f(cx + r * 0.5), f(cy),
+                                              f(cx), f(cy - r * 0.5), f(cx), f(cy + r * 0.5)),
+             **stroke_only("#FFFFFF", r * 0.3))
+
+
+def icon_coin(svg, size):
+    coin_face(svg, size / 2, size / 2 - size * 0.04, size * 0.42)
+
+
+def icon_coin_pile(svg, level):
+    ground(svg, rx=48)
+    if level == 1:
+        coin_face(svg, 64, 60, 44)
+    elif level == 2:
+        coin_face(svg, 48, 66, 36)
+        coin_face(svg, 80, 56, 36)
+    elif level == 3:
+        coin_stack(svg, 64, 110, 7, rx=38, ry=13, t=10)
+    elif level == 4:
+        coin_stack(svg, 40, 112, 5, rx=26, ry=9, t=9)
+        coin_stack(svg, 88, 112, 7, rx=26, ry=9, t=9)
+        coin_face(svg, 64, 76, 30)
+    else:
+        chest(svg, full=True)
+
+
+def chest(svg, full=False, opened=False):
+    wood = "#C9853F"
+    band = PALETTE["sun_deep"]
+    ground(svg, rx=52)
+    if full or opened:
+        glow = svg.radial([(0, "#FFF3C4", 0.9), (1, "#FFF3C4", 0)])
+        svg.circle(64, 44, 56, fill=glow)
+    if opened:
+        svg.path("M18,48 L30,14 L98,14 L110,48 Z", **paint(svg, wood))
+        svg.path("M24,44 L34,20 L94,20 L104,44 Z", fill=darken(wood, 0.45))
+    if full or opened:
+        for x, y in ((44, 52), (64, 44), (84, 52), (54, 38), (76, 38)):
+            coin_face(svg, x, y, 13)
+    svg.rect(14, 54, 100, 56, 10, **paint(svg, wood))
+    if not opened:
+        svg.path("M14,62 Q14,22 64,22 Q114,22 114,62 Z", **paint(svg, lighten(wood, 0.1)))
+    for x in (34, 94):
+        svg.rect(x - 6, 54, 12, 56, 2, fill=band, stroke=darken(band, 0.3), stroke_width=2)
+    svg.rect(52, 60, 24, 26, 5, **paint(svg, PALETTE["sun"], 3))
+    svg.circle(64, 70, 4, fill=darken(band, 0.5))
+    svg.rect(62, 70, 4, 9, 2, fill=darken(band, 0.5))
+
+
+def icon_diamond(svg, size=ICON):
+    s = size / 128.0
+    svg.ellipse(64 * s, 116 * s, 36 * s, 6 * s, fill=PALETTE["shadow"], opacity=0.15)
+    gem(svg, 64 * s, 60 * s, 1.15 * s, "#4FB6FF")
+
+
+def icon_lock(svg):
+    ground(svg, rx=34)
+    svg.path("M40,58 L40,42 A24,24 0 0 1 88,42 L88,58", **stroke_only(darken(PALETTE["slate"], 0.3), 18))
+    svg.path("M40,58 L40,42 A24,24 0 0 1 88,42 L88,58", **stroke_only(lighten(PALETTE["slate"], 0.3), 9))
+    svg.rect(26, 54, 76, 58, 14, **paint(svg, PALETTE["sun"]))
+    svg.circle(64, 78, 8, fill=darken(PALETTE["sun_deep"], 0.45))
+    svg.path("M60,80 L57,98 L71,98 L68,80 Z", fill=darken(PALETTE["sun_deep"], 0.45))
+    gloss(svg, 44, 64, 22, 8)
+
+
+def icon_star(svg, filled=True, size=ICON):
+    s = size / 128.0
+    pts_ = star_points(64 * s, 66 * s, 56 * s, 26 * s)
+    if filled:
+        svg.ellipse(64 * s, 118 * s, 38 * s, 6 * s, fill=PALETTE["shadow"], opacity=0.15)
+        svg.path(rounded_poly_path(pts_, 7 * s), **paint(svg, PALETTE["sun"], 5 * s))
+        svg.path(rounded_poly_path(star_points(64 * s, 66 * s, 36 * s, 17 * s), 4 * s),
+                 fill="#FFFFFF", opacity=0.22)
+        gloss(svg, 50 * s, 46 * s, 18 * s, 9 * s, -35)
+    else:
+        svg.path(rounded_poly_path(pts_, 7 * s), fill="#DCD9EA", stroke=PALETTE["slate"],
+                 stroke_width=5 * s, stroke_linejoin="round")
+        svg.path(rounded_poly_path(star_points(64 * s, 70 * s, 34 * s, 16 * s), 4 * s),
+                 fill=PALETTE["slate"], opacity=0.25)
+
+
+def crown(svg, cx, cy, s, c):
+    p = [(-40, 22), (-46, -18), (-20, 2), (0, -30), (20, 2), (46, -18), (40, 22)]
+    svg.path(rounded_poly_path([(cx + x * s, cy + y * s) for x, y in p], 4 * s),
+             **paint(svg, c, 4.5 * s))
+    for x, y in ((-46, -20), (0, -32), (46, -20)):
+        svg.circle(cx + x * s, cy + y * s, 7 * s, **paint(svg, PALETTE["coral"], 3 * s))
+    svg.rect(cx - 40 * s, cy + 16 * s, 80 * s, 12 * s, 5 * s, **paint(svg, darken(c, 0.05), 3.5 * s))
+
+
+def icon_vip(svg):
+    ground(svg, rx=50)
+    svg.rect(8, 52, 112, 58, 22, **paint(svg, PALETTE["grape"]))
+    letters(svg, "VIP", 28, 64, 34, "#FFFFFF", 8)
+    crown(svg, 64, 34, 0.62, PALETTE["sun"])
+
+
+def icon_shop(svg):
+    ground(svg, rx=46)
+    c = PALETTE["peach"]
+    svg.path("M44,44 L44,34 A20,20 0 0 1 84,34 L84,44", **stroke_only(darken(c, 0.4), 12))
+    svg.path("M44,44 L44,34 A20,20 0 0 1 84,34 L84,44", **stroke_only(lighten(c, 0.4), 5))
+    svg.path(rounded_poly_path([(22, 40), (106, 40), (112, 112), (16, 112)], 10), **paint(svg, c))
+    svg.path(rounded_poly_path(star_points(64, 78, 22, 10), 3), fill="#FFFFFF", opacity=0.9)
+    gloss(svg, 36, 54, 14, 8)
+
+
+def icon_sign(svg):
+    ground(svg, rx=46)
+    svg.rect(16, 24, 96, 88, 14, fill="#FFFFFF", stroke=darken(PALETTE["mist"], 0.3), stroke_width=5)
+    svg.path("M16,54 L16,38 A14,14 0 0 1 30,24 L98,24 A14,14 0 0 1 112,38 L112,54 Z",
+             **paint(svg, PALETTE["coral"]))
+    for x in (40, 88):
+        svg.rect(x - 5, 12, 10, 24, 5, fill=PALETTE["ink_soft"])
+    svg.path("M40,80 L56,96 L88,66", **stroke_only(darken(PALETTE["leaf"], 0.3), 15))
+    svg.path("M40,80 L56,96 L88,66", **stroke_only(PALETTE["leaf"], 8))
+
+
+def wheel(svg, cx, cy, r, colours, rim):
+    n = len(colours)
+    for i, col in enumerate(colours):
+        a0 = math.radians(-90 - 180.0 / n + 360.0 * i / n)
+        a1 = math.radians(-90 + 180.0 / n + 360.0 * i / n)
+        svg.path("M%s,%s L%s,%s A%s,%s 0 0 1 %s,%s Z" % (
+            f(cx), f(cy), f(cx + r * math.cos(a0)), f(cy + r * math.sin(a0)), f(r), f(r),
+            f(cx + r * math.cos(a1)), f(cy + r * math.sin(a1))), fill=col,
+            stroke="#FFFFFF", stroke_width=max(1.5, r * 0.03), stroke_linejoin="round")
+    svg.circle(cx, cy, r, fill="none", stroke=rim, stroke_width=r * 0.14)
+    for i in range(n * 2):
+        a = math.radians(360.0 * i / (n * 2))
+        svg.circle(cx + r * math.cos(a), cy + r * math.sin(a), r * 0.04, fill="#FFF3C4")
+
+
+def icon_turn(svg):
+    ground(svg, rx=44)
+    cols = [PALETTE["coral"], PALETTE["sun"], PALETTE["sky_deep"], PALETTE["mint"],
+            PALETTE["grape"], PALETTE["peach"]]
+    wheel(svg, 64, 66, 44, cols, PALETTE["grape_deep"])
+    svg.circle(64, 66, 10, **paint(svg, PALETTE["sun"], 3))
+    svg.path(rounded_poly_path([(52, 8), (76, 8), (64, 30)], 3), **paint(svg, PALETTE["coral"], 3.5))
+
+
+def icon_bank(svg):
+    c = "#FF9CC6"
+    edge = darken(c, 0.38)
+    ground(svg, rx=46)
+    for x in (38, 82):
+        svg.rect(x - 8, 88, 16, 22, 6, **paint(svg, darken(c, 0.05), 4))
+    svg.path("M104,68 q14,-2 12,-14 q-2,-8 -9,-4", **stroke_only(edge, 4))
+    svg.path(rounded_poly_path([(38, 40), (42, 18), (58, 34)], 4), **paint(svg, c, 4))
+    svg.ellipse(64, 68, 48, 36, **paint(svg, c))
+    svg.ellipse(20, 72, 11, 14, **paint(svg, lighten(c, 0.1), 4))
+    for y in (67, 77):
+        svg.circle(18, y, 2.5, fill=edge)
+    svg.circle(40, 58, 4.5, fill=PALETTE["ink"])
+    svg.rect(54, 36, 26, 7, 3.5, fill=edge)
+    coin_face(svg, 67, 24, 12)
+    gloss(svg, 70, 52, 30, 10)
+
+
+def icon_gift(svg, c=None):
+    c = c or PALETTE["coral"]
+    ribbon = PALETTE["sun"]
+    ground(svg, rx=46)
+    svg.rect(20, 56, 88, 56, 8, **paint(svg, c))
+    svg.rect(14, 40, 100, 22, 8, **paint(svg, lighten(c, 0.1)))
+    svg.rect(55, 40, 18, 72, 3, **paint(svg, ribbon, 3.5))
+    for rot in (-35, 35):
+        svg.ellipse(0, -14, 13, 19, transform="translate(64 40) rotate(%d)" % rot,
+                    **paint(svg, ribbon, 4))
+    svg.circle(64, 38, 8, **paint(svg, darken(ribbon, 0.05), 3.5))
+    gloss(svg, 34, 48, 18, 6)
+
+
+def icon_scan(svg):
+    ink = PALETTE["ink"]
+    ground(svg, rx=44)
+    svg.rect(22, 22, 84, 84, 12, fill="#FFFFFF", opacity=0.9)
+    for x, y in ((30, 30), (74, 30), (30, 74)):
+        svg.rect(x, y, 24, 24, 4, fill=ink)
+        svg.rect(x + 7, y + 7, 10, 10, 2, fill="#FFFFFF")
+    for x, y in ((78, 78), (90, 78), (78, 90), (66, 66), (90, 92)):
+        svg.rect(x - 2, y - 2, 10, 10, 2, fill=ink)
+    for d in ("M12,34 L12,12 L34,12", "M94,12 L116,12 L116,34", "M116,94 L116,116 L94,116",
+              "M34,116 L12,116 L12,94"):
+        svg.path(d, **stroke_only(PALETTE["sky_deep"], 8))
+    svg.line(14, 64, 114, 64, stroke=PALETTE["coral"], stroke_width=5, stroke_linecap="round",
+             stroke_opacity=0.85)
+
+
+def gear_path(cx, cy, rOut, rIn, teeth):
+    p = []
+    for i in range(teeth):
+        a = 2 * math.pi * i / teeth
+        w = math.pi / teeth
+        for da, r in ((-w * 0.95, rIn), (-w * 0.45, rOut), (w * 0.45, rOut), (w * 0.95, rIn)):
+            p.append((cx + r * math.cos(a + da), cy + r * math.sin(a + da)))
+    return rounded_poly_path(p, 3)
+
+
+def icon_settings(svg):
+    c = PALETTE["slate"]
+    ground(svg, rx=40)
+    svg.path(gear_path(64, 62, 52, 40, 8), **paint(svg, lighten(c, 0.15)))
+    svg.circle(64, 62, 18, fill="#FFFFFF", stroke=darken(c, 0.38), stroke_width=5)
+    gloss(svg, 46, 36, 20, 8, -30)
+
+
+def icon_level(svg):
+    ground(svg, rx=46)
+    cols = [BALL_COLOURS[i][2] for i in (7, 2, 3, 5, 1, 6, 0, 4, 11)]
+    for i in range(9):
+        x, y = 18 + (i % 3) * 32, 16 + (i // 3) * 32
+        svg.rect(x, y, 28, 28, 7, **paint(svg, cols[i], 3.5))
+        gloss(svg, x + 9, y + 8, 9, 5)
+
+
+def icon_noads(svg):
+    ground(svg, rx=46)
+    svg.rect(14, 28, 100, 72, 14, **paint(svg, PALETTE["sky"]))
+    svg.rect(52, 100, 24, 10, 3, fill=darken(PALETTE["sky"], 0.38))
+    letters(svg, "AD", 30, 46, 38, "#FFFFFF", 9)
+    slash(svg)
+
+
+def icon_video(svg):
+    c = PALETTE["grape"]
+    ground(svg, rx=46)
+    svg.rect(12, 28, 104, 74, 14, **paint(svg, c))
+    for x in range(24, 112, 18):
+        svg.rect(x, 33, 8, 6, 2, fill="#FFFFFF", opacity=0.7)
+        svg.rect(x, 91, 8, 6, 2, fill="#FFFFFF", opacity=0.7)
+    svg.path(rounded_poly_path([(52, 48), (84, 65), (52, 82)], 4), fill="#FFFFFF")
+
+
+def note(svg, c):
+    edge = darken(c, 0.38)
+    svg.path("M44,92 L44,34 L100,20 L100,80", **stroke_only(edge, 14))
+    svg.path("M44,92 L44,34 L100,20 L100,80", **stroke_only(c, 7))
+    svg.ellipse(0, 0, 16, 12, transform="translate(34 94) rotate(-20)", **paint(svg, c, 4))
+    svg.ellipse(0, 0, 16, 12, transform="translate(90 82) rotate(-20)", **paint(svg, c, 4))
+
+
+def icon_music(svg, on):
+    ground(svg, rx=40)
+    note(svg, PALETTE["sky_deep"] if on else PALETTE["mist"])
+    if not on:
+        slash(svg)
+
+
+def icon_vibrate(svg, on):
+    c = PALETTE["leaf"] if on else PALETTE["mist"]
+    ground(svg, rx=40)
+    svg.rect(42, 16, 44, 90, 10, **paint(svg, c))
+    svg.rect(49, 26, 30, 62, 4, fill="#FFFFFF", opacity=0.85)
+    svg.circle(64, 96, 4, fill="#FFFFFF")
+    for side in (-1, 1):
+        x = 64 + side * 36
+        svg.polyline([(x, 40), (x + side * 8, 50), (x, 60), (x + side * 8, 70), (x, 80)],
+                     **stroke_only(darken(c, 0.2), 5))
+    if not on:
+        slash(svg)
+
+
+def icon_round(svg, c, draw):
+    """A round button face with a white glyph."""
+    svg.circle(64, 68, 56, fill=PALETTE["shadow"], opacity=0.18)
+    svg.circle(64, 64, 56, **paint(svg, c))
+    gloss(svg, 44, 34, 34, 14, -25)
+    draw()
+
+
+def white(width=12):
+    return stroke_only("#FFFFFF", width)
+
+
+def glyph_home(svg):
+    svg.path(rounded_poly_path([(64, 28), (98, 58), (90, 58), (90, 96), (38, 96), (38, 58),
+                                (30, 58)], 4), fill="#FFFFFF")
+    svg.rect(56, 72, 16, 24, 3, fill=darken(PALETTE["sky_deep"], 0.1))
+
+
+def glyph_pause(svg):
+    svg.rect(42, 38, 16, 52, 6, fill="#FFFFFF")
+    svg.rect(70, 38, 16, 52, 6, fill="#FFFFFF")
+
+
+def glyph_restart(svg):
+    svg.path("M88,50 A28,28 0 1 0 92,72", **white(11))
+    svg.path(rounded_poly_path([(98, 30), (100, 60), (72, 52)], 3), fill="#FFFFFF")
+
+
+def glyph_next(svg):
+    svg.path(rounded_poly_path([(46, 36), (90, 64), (46, 92)], 6), fill="#FFFFFF")
+    svg.rect(88, 36, 10, 56, 4, fill="#FFFFFF")
+
+
+def glyph_back(svg):
+    svg.path("M92,64 L40,64 M60,40 L36,64 L60,88", **white(13))
+
+
+def glyph_close(svg):
+    svg.path("M42,42 L86,86 M86,42 L42,86", **white(14))
+
+
+def glyph_play(svg):
+    svg.path(rounded_poly_path([(50, 34), (96, 64), (50, 94)], 7), fill="#FFFFFF")
+
+
+def glyph_more(svg):
+    for x, y in ((38, 38), (68, 38), (38, 68), (68, 68)):
+        svg.rect(x, y, 22, 22, 6, fill="#FFFFFF")
+
+
+def glyph_feedback(svg):
+    svg.path("M32,40 L96,40 L96,80 L62,80 L46,96 L48,80 L32,80 Z", fill="#FFFFFF",
+             stroke="#FFFFFF", stroke_width=6, stroke_linejoin="round")
+    for y in (52, 66):
+        svg.line(44, y, 84, y, stroke=PALETTE["peach"], stroke_width=5, stroke_linecap="round")
+
+
+def glyph_redeem(svg):
+    svg.path("M28,44 L100,44 L100,56 A8,8 0 0 0 100,72 L100,84 L28,84 L28,72 A8,8 0 0 0 28,56 Z",
+             fill="#FFFFFF", stroke="#FFFFFF", stroke_width=4, stroke_linejoin="round")
+    svg.path(rounded_poly_path(star_points(64, 64, 13, 6), 2), fill=PALETTE["berry"])
+
+
+def glyph_tick(svg):
+    svg.path("M36,66 L56,86 L94,44", **white(15))
+
+
+def glyph_plus(svg):
+    svg.path("M64,36 L64,92 M36,64 L92,64", **white(15))
+
+
+def glyph_minus(svg):
+    svg.path("M36,64 L92,64", **white(15))
+
+
+def glyph_down(svg):
+    svg.path("M38,52 L64,78 L90,52", **white(14))
+
+
+def icon_chat(svg):
+    """Payment through a chat app: a green tile with a bubble holding a coin (our
+    own generic mark, not any company's logo)."""
+    c = "#3CC16A"
+    ground(svg, rx=46)
+    svg.rect(12, 12, 104, 100, 24, **paint(svg, c))
+    svg.path("M30,44 A14,14 0 0 1 44,30 L86,30 A14,14 0 0 1 100,44 L100,70 A14,14 0 0 1 86,84 "
+             "L56,84 L38,98 L42,84 A14,14 0 0 1 30,70 Z", fill="#FFFFFF")
+    coin_face(svg, 65, 56, 17)
+
+
+def icon_wallet(svg):
+    """Payment by card wallet: a wallet with a card (a generic mark, no brand)."""
+    c = PALETTE["sky_deep"]
+    ground(svg, rx=46)
+    svg.rect(24, 22, 70, 44, 8, fill="#FFFFFF", stroke=darken(c, 0.38), stroke_width=4,
+             transform="rotate(-12 59 44)")
+    svg.rect(14, 40, 100, 70, 14, **paint(svg, c))
+    svg.path("M80,62 L114,62 L114,88 L80,88 A13,13 0 0 1 80,62 Z", **paint(svg, lighten(c, 0.2), 4))
+    svg.circle(84, 75, 5, fill="#FFFFFF")
+
+
+def red_point(svg):
+    svg.circle(20, 21, 17, fill=PALETTE["shadow"], opacity=0.2)
+    svg.circle(20, 20, 16, fill=PALETTE["coral"], stroke="#FFFFFF", stroke_width=4)
+    svg.ellipse(15, 13, 5, 3, fill="#FFFFFF", opacity=0.7)
+
+
+ICONS = {
+    "Icon_Revoke": icon_revoke,
+    "Icon_Trans": icon_trans,
+    "Icon_Magic": icon_magic,
+    "Icon_AddBottle": icon_add_bottle,
+    "Icon_Coin2": lambda svg: icon_coin_pile(svg, 3),
+    "Icon_Coin_1": lambda svg: icon_coin_pile(svg, 1),
+    "Icon_Coin_2": lambda svg: icon_coin_pile(svg, 2),
+    "Icon_Coin_3": lambda svg: icon_coin_pile(svg, 3),
+    "Icon_Coin_4": lambda svg: icon_coin_pile(svg, 4),
+    "Icon_Coin_5": lambda svg: icon_coin_pile(svg, 5),
+    "Icon_Diamond": icon_diamond,
+    "Icon_Lock": icon_lock,
+    "Icon_Star": lambda svg: icon_star(svg, True),
+    "Icon_Star_Empty": lambda svg: icon_star(svg, False),
+    "Icon_Vip": icon_vip,
+    "Icon_Shop": icon_shop,
+    "Icon_Sign": icon_sign,
+    "Icon_Turn": icon_turn,
+    "Icon_Bank": icon_bank,
+    "Icon_Gift": icon_gift,
+    "Icon_Scan": icon_scan,
+    "Icon_Settings": icon_settings,
+    "Icon_Level": icon_level,
+    "Icon_NoAds": icon_noads,
+    "Icon_Video": icon_video,
+    "Icon_Music_On": lambda svg: icon_music(svg, True),
+    "Icon_Music_Off": lambda svg: icon_music(svg, False),
+    "Icon_Vibrate_On": lambda svg: icon_vibrate(svg, True),
+    "Icon_Vibrate_Off": lambda svg: icon_vibrate(svg, False),
+    "Icon_Box": lambda svg: chest(svg),
+    "Icon_Box_Open": lambda svg: chest(svg, opened=True),
+    "Icon_wechat": icon_chat,
+    "Icon_paypal": icon_wallet,
+    "Icon_Home": lambda svg: icon_round(svg, PALETTE["sky_deep"], lambda: glyph_home(svg)),
+    "Icon_Pause": lambda svg: icon_round(svg, PALETTE["sky_deep"], lambda: glyph_pause(svg)),
+    "Icon_Restart": lambda svg: icon_round(svg, PALETTE["leaf"], lambda: glyph_restart(svg)),
+    "Icon_Next": lambda svg: icon_round(svg, PALETTE["leaf"], lambda: glyph_next(svg)),
+    "Icon_Back": lambda svg: icon_round(svg, PALETTE["sky_deep"], lambda: glyph_back(svg)),
+    "Icon_Close": lambda svg: icon_round(svg, PALETTE["coral"], lambda: glyph_close(svg)),
+    "Icon_Play": lambda svg: icon_round(svg, PALETTE["leaf"], lambda: glyph_play(svg)),
+    "Icon_More": lambda svg: icon_round(svg, PALETTE["grape"], lambda: glyph_more(svg)),
+    "Icon_Feedback": lambda svg: icon_round(svg, PALETTE["peach"], lambda: glyph_feedback(svg)),
+    "Icon_Redeem": lambda svg: icon_round(svg, PALETTE["berry"], lambda: glyph_redeem(svg)),
+    "Icon_Tick": lambda svg: icon_round(svg, PALETTE["leaf"], lambda: glyph_tick(svg)),
+    "Icon_Plus": lambda svg: icon_round(svg, PALETTE["leaf"], lambda: glyph_plus(svg)),
+    "Icon_Minus": lambda svg: icon_round(svg, PALETTE["sun_deep"], lambda: glyph_minus(svg)),
+    "Icon_Others": lambda svg: icon_round(svg, PALETTE["grape"], lambda: glyph_down(svg)),
+}
+
+
+def icons(out):
+    for name, draw in ICONS.items():
+        svg = Svg(ICON, ICON)
+        draw(svg)
+        out["UI/%s.svg" % name] = svg.render()
+    small = Svg(64, 64)
+    icon_coin(small, 64)
+    out["UI/Icon_Coin.svg"] = small.render()
+    svg = Svg(64, 64)
+    icon_diamond(svg, 64)
+    out["UI/Icon_Diamond_Small.svg"] = svg.render()
+    svg = Svg(40, 40)
+    red_point(svg)
+    out["UI/Icon_RedPoint.svg"] = svg.render()
+
+
+# ---------------------------------------------------------------------------
+# Buttons, panels, bars and switches: 9-slice pictures. Everything that must
+# not stretch (corners, the button's lip, the gloss) stays inside the outer
+# 24 px; the middle is flat in the stretched direction. Slices are listed in
+# NINE_SLICE and in docs/ART.md.
+# ---------------------------------------------------------------------------
+
+SLICE = 24
+NINE_SLICE = {}  # sprite name -> (left, top, right, bottom)
+
+BUTTON_COLOURS = {
+    "Green": PALETTE["leaf"],
+    "Blue": PALETTE["sky_deep"],
+    "Orange": PALETTE["sun_deep"],
+    "Yellow": PALETTE["sun"],
+    "Pink": PALETTE["berry"],
+    "Purple": PALETTE["grape"],
+    "Red": PALETTE["coral"],
+    "Gray": PALETTE["mist"],
+}
+BUTTON_W, BUTTON_H = 192, 96
+
+
+def button(svg, c, w=BUTTON_W, h=BUTTON_H):
+    r = 22
+    svg.rect(1, 6, w - 2, h - 7, r, fill=darken(c, 0.3))  # the lip
+    face = svg.linear([(0, lighten(c, 0.28)), (0.5, c), (1, darken(c, 0.06))])
+    svg.rect(1, 1, w - 2, h - 10, r, fill=face, stroke=darken(c, 0.32), stroke_width=2.5)
+    svg.rect(12, 6, w - 24, 14, 7, fill="#FFFFFF", opacity=0.35)
+
+
+def panel_dialog(svg, w, h):
+    frame = svg.linear([(0, lighten(PALETTE["sky"], 0.2)), (1, darken(PALETTE["sky"], 0.1))])
+    svg.rect(1, 3, w - 2, h - 3, 22, fill=PALETTE["shadow"], opacity=0.25)
+    svg.rect(1, 1, w - 2, h - 4, 22, fill=frame, stroke=darken(PALETTE["sky_deep"], 0.15),
+             stroke_width=2.5)
+    svg.rect(10, 10, w - 20, h - 22, 13, fill=PALETTE["cream"], stroke="#FFFFFF", stroke_width=3)
+
+
+def panel_inner(svg, w, h):
+    svg.rect(0, 0, w, h, 16, fill="#EFE5D2")
+    svg.rect(0, 4, w, h - 4, 16, fill="#F8F1E4")
+
+
+def panel_cell(svg, w, h, edge=None, face="#FFFFFF"):
+    svg.rect(1, 4, w - 2, h - 4, 18, fill=PALETTE["shadow"], opacity=0.14)
+    svg.rect(1, 1, w - 2, h - 5, 18, fill=face, stroke=edge or "#E6DCCB",
+             stroke_width=4 if edge else 2)
+
+
+def panel_title(svg, w, h):
+    c = PALETTE["coral"]
+    svg.rect(1, 6, w - 2, h - 7, 22, fill=darken(c, 0.3))
+    face = svg.linear([(0, lighten(c, 0.25)), (1, c)])
+    svg.rect(1, 1, w - 2, h - 10, 22, fill=face, stroke=darken(c, 0.3), stroke_width=2.5)
+    svg.rect(14, 7, w - 28, 10, 5, fill="#FFFFFF", opacity=0.35)
+
+
+def tab(svg, w, h, on):
+    c = PALETTE["sky_deep"] if on else PALETTE["mist"]
+    face = svg.linear([(0, lighten(c, 0.25)), (1, c)])
+    svg.path("M1,%s L1,23 A22,22 0 0 1 23,1 L%s,1 A22,22 0 0 1 %s,23 L%s,%s Z" % (
+        f(h), f(w - 23), f(w - 1), f(w - 1), f(h)), fill=face, stroke=darken(c, 0.3),
+        stroke_width=2.5)
+    svg.rect(14, 6, w - 28, 10, 5, fill="#FFFFFF", opacity=0.35 if on else 0.25)
+
+
+def bar_back(svg, w, h):
+    r = h / 2.0
+    svg.rect(0, 0, w, h, r, fill=darken(PALETTE["grape_deep"], 0.2), opacity=0.55)
+    svg.rect(3, 3, w - 6, h - 6, r - 3, fill="#FFFFFF", opacity=0.25)
+    svg.rect(3, 3, w - 6, h - 6, r - 3, fill="none", stroke="#FFFFFF", stroke_width=2,
+             stroke_opacity=0.6)
+
+
+def bar_fill(svg, w, h, c):
+    r = h / 2.0 - 3
+    face = svg.linear([(0, lighten(c, 0.35)), (0.5, c), (1, darken(c, 0.12))])
+    svg.rect(3, 3, w - 6, h - 6, r, fill=face)
+    svg.rect(10, 7, w - 20, 6, 3, fill="#FFFFFF", opacity=0.5)
+
+
+def toggle(svg, on):
+    w, h = 112, 60
+    c = PALETTE["leaf"] if on else PALETTE["mist"]
+    svg.rect(2, 4, w - 4, h - 6, (h - 6) / 2.0, fill=darken(c, 0.3))
+    svg.rect(2, 2, w - 4, h - 8, (h - 8) / 2.0, fill=c)
+    x = w - 32 if on else 32
+    svg.circle(x, 30, 22, fill=PALETTE["shadow"], opacity=0.2)
+    svg.circle(x, 28, 22, fill="#FFFFFF", stroke=darken(c, 0.25), stroke_width=2)
+
+
+def nine(out, name, w, h, draw, slice_=(SLICE, SLICE, SLICE, SLICE)):
+    svg = Svg(w, h)
+    draw(svg)
+    out["UI/%s.svg" % name] = svg.render()
+    NINE_SLICE[name] = slice_
+
+
+def panels(out):
+    for name, c in BUTTON_COLOURS.items():
+        nine(out, "Btn_" + name, BUTTON_W, BUTTON_H, lambda svg, c=c: button(svg, c))
+    # Fixed names the piggy bank asks for.
+    nine(out, "Frame_btn1", BUTTON_W, BUTTON_H, lambda svg: button(svg, PALETTE["leaf"]))
+    nine(out, "Icon_BtnGray", BUTTON_W, BUTTON_H, lambda svg: button(svg, PALETTE["mist"]))
+    nine(out, "Frame_btn", BUTTON_W, BUTTON_H, lambda svg: button(svg, PALETTE["sun_deep"]))
+    nine(out, "Frame_btn7", BUTTON_W, BUTTON_H, lambda svg: button(svg, PALETTE["sky_deep"]))
+    nine(out, "Panel_Dialog", 144, 144, lambda svg: panel_dialog(svg, 144, 144))
+    nine(out, "Panel_Inner", 96, 96, lambda svg: panel_inner(svg, 96, 96))
+    nine(out, "Panel_Cell", 96, 96, lambda svg: panel_cell(svg, 96, 96))
+    nine(out, "Panel_Cell_Selected", 96, 96,
+         lambda svg: panel_cell(svg, 96, 96, edge=PALETTE["sun_deep"], face="#FFF6DA"))
+    nine(out, "Panel_Cell_Done", 96, 96, lambda svg: panel_cell(svg, 96, 96, face="#E4E6EE"))
+    nine(out, "Panel_Title", 192, 80, lambda svg: panel_title(svg, 192, 80))
+    nine(out, "Panel_Tab_On", 160, 72, lambda svg: tab(svg, 160, 72, True), (SLICE, SLICE, SLICE, 0))
+    nine(out, "Panel_Tab_Off", 160, 72, lambda svg: tab(svg, 160, 72, False), (SLICE, SLICE, SLICE, 0))
+    nine(out, "Panel_Tip", 96, 72,
+         lambda svg: svg.rect(0, 0, 96, 72, 24, fill=PALETTE["ink"], opacity=0.86))
+    # Store cells: near white so the tints the store applies come through.
+    nine(out, "bg_shop_btn", 160, 120, lambda svg: panel_cell(svg, 160, 120))
+    nine(out, "bg_time_buy", 160, 120,
+         lambda svg: panel_cell(svg, 160, 120, edge="#F2D3A0", face="#FFFFFF"))
+    # Solid fills for the dimming backdrop and the fade cover; stretched to the screen.
+    nine(out, "Mask_Dim", 16, 16, lambda svg: svg.rect(0, 0, 16, 16, fill="#0C0E1F", opacity=0.62),
+         (0, 0, 0, 0))
+    nine(out, "Mask_Black", 16, 16, lambda svg: svg.rect(0, 0, 16, 16, fill="#000000"), (0, 0, 0, 0))
+    nine(out, "Mask_White", 16, 16, lambda svg: svg.rect(0, 0, 16, 16, fill="#FFFFFF"), (0, 0, 0, 0))
+    bars = (18, 18, 18, 18)
+    nine(out, "Bar_Time_Bg", 240, 36, lambda svg: bar_back(svg, 240, 36), bars)
+    nine(out, "Bar_Time_Fill", 240, 36, lambda svg: bar_fill(svg, 240, 36, PALETTE["leaf"]), bars)
+    nine(out, "Bar_Progress_Bg", 240, 36, lambda svg: bar_back(svg, 240, 36), bars)
+    nine(out, "Bar_Progress_Fill", 240, 36, lambda svg: bar_fill(svg, 240, 36, PALETTE["sun"]),
+         bars)
+    for on in (True, False):
+        svg = Svg(112, 60)
+        toggle(svg, on)
+        out["UI/Toggle_%s.svg" % ("On" if on else "Off")] = svg.render()
+    svg = Svg(48, 48)
+    svg.circle(24, 26, 20, fill=PALETTE["shadow"], opacity=0.2)
+    svg.circle(24, 24, 20, **paint(svg, PALETTE["sun"], 3))
+    out["UI/Slider_Knob.svg"] = svg.render()
+
+
+FAMILIES = [balls, tubes, try_pictures, wallpapers, icons, panels]
 
 
 # ---------------------------------------------------------------------------
