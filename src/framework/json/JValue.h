@@ -71,11 +71,13 @@ public:
     JBox OptValue(JBox) const override { return value_; }
     bool OptBool(bool) const override { return value_; }
     std::string OptString(std::string_view) const override { return ToString(); }
+    using JToken::OptString;
 
     JPtr<JToken> Copy() const override { return New(value_); }
     std::string ToString() const override { return value_ ? "True" : "False"; }
     void Write(JsonWriter& writer) const override;
     bool Equals(const JToken& other) const override;
+    using JToken::Equals;
     size_t Hash() const override { return value_ ? 1 : 2; }
 
 private:
@@ -107,10 +109,12 @@ public:
     float OptFloat(float) const override { return AsFloat(); }
     double OptDouble(double) const override { return AsDouble(); }
     std::string OptString(std::string_view) const override { return ToString(); }
+    using JToken::OptString;
 
     std::string ToString() const override;
     void Write(JsonWriter& writer) const override;
     bool Equals(const JToken& other) const override;
+    using JToken::Equals;
     size_t Hash() const override;
 
 protected:
@@ -178,11 +182,13 @@ public:
     float OptFloat(float def) const override;
     double OptDouble(double def) const override;
     std::string OptString(std::string_view) const override { return value_; }
+    using JToken::OptString;
 
     JPtr<JToken> Copy() const override;
     std::string ToString() const override { return value_; }
     void Write(JsonWriter& writer) const override;
     bool Equals(const JToken& other) const override;
+    using JToken::Equals;
     size_t Hash() const override;
 
 private:
@@ -200,6 +206,7 @@ public:
     std::string ToString() const override { return "null"; }
     void Write(JsonWriter& writer) const override;
     bool Equals(const JToken& other) const override { return other.IsNull(); }
+    using JToken::Equals;
     size_t Hash() const override { return 0; }
 
 private:
@@ -216,6 +223,7 @@ public:
     std::string ToString() const override { return "null"; }
     void Write(JsonWriter& writer) const override;
     bool Equals(const JToken& other) const override { return other.IsNone(); }
+    using JToken::Equals;
     size_t Hash() const override { return 0; }
 
 private:

@@ -1,0 +1,428 @@
+// JSON nodes: member access, the reader families, conversions, equality,
+// copy and merge.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <map>
+
+#include "framework/json/Json.h"
+
+using namespace yondo;
+
+namespace {
+
+std::string MessageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const JsonException& e) {
+        return e.what();
+    }
+    return "<no error>";
+}
+
+JPtr<JObject> Obj(std::string_view text) {
+    JPtr<JObject> object = JObject::Parse(text);
+    EXPECT_TRUE(object) << text;
+    return object;
+}
+
+// [SECTION] Members
+
+TEST(JsonNode, MissingMemberIsANamedNoneAndInsertsNothing) {
+    auto object = JObject::New();
+    JPtr<JToken> missing = (*object)["missing"];
+    ASSERT_TRUE(missing);
+    EXPECT_TRUE(missing->IsNone());
+    EXPECT_EQ(missing->Name(), "missing");
+    EXPECT_EQ(missing->OptInt(5), 5);
+    EXPECT_FALSE(missing->GetInt().has_value());
+    EXPECT_EQ(MessageOf([&] { missing->AsInt(); }),
+              "Try to do AsInt() on None token! (name=\"missing\")");
+    EXPECT_EQ(object->Count(), 0);
+}
+
+TEST(JsonNode, IndexersOnTheWrongClassNameTheOperation) {
+    auto number = JInt::New(1);
+    auto object = Obj("{'n':1,'list':[10,20]}");
+    auto list = (*object)["list"];
+    struct Case {
+        std::function<void()> action;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[&] { (*number)[0]; }, "Try to do Get[int]() on Number token! (name=\"\")"},
+        {[&] { (*number)["k"]; }, "Try to do Get[string]() on Number token! (name=\"\")"},
+        {[&] { number->Set(0, JNull::New()); },
+         "Try to do Set[int]() on Number token! (name=\"\")"},
+        {[&] { number->Set("k", JNull::New()); },
+         "Try to do Set[string]() on Number token! (name=\"\")"},
+        {[&] { number->Count(); }, "Try to do Count() on Number token! (name=\"\")"},
+        {[&] { (*object)["n"]->AsString(); }, "Try to do AsString() on Number token! (name=\"n\")"},
+        {[&] { (*object)["gone"]["x"]; }, "Try to do Get[string]() on None token! (name=\"gone\")"},
+        {[&] { (*list)["x"]; }, "Try to do Get[string]() on Array token! (name=\"list\")"},
+        {[&] { (*list)[3]; }, "Index 3 out of array range! (count=2,name=\"list\")"},
+        {[&] { (*list)[-1]; }, "Index -1 out of array range! (count=2,name=\"list\")"},
+        {[&] { list->Set(2, JInt::New(0)); },
+         "Index 2 out of array range! (count=2,name=\"list\")"},
+        {[&] { object->AsArray(); }, "Try to do AsArray() on Object token! (name=\"\")"},
+        {[&] { list->AsObject(); }, "Try to do AsObject() on Array token! (name=\"list\")"},
+        {[&] { JNull::New()->AsBool(); }, "Try to do AsBool() on Null token! (name=\"\")"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MessageOf(c.action), c.message);
+    EXPECT_EQ(list->Count(), 2);
+}
+
+TEST(JsonNode, ArrayNameIndexerTakesPositions) {
+    auto list = JArray::Parse("[10,20]");
+    EXPECT_EQ((*list)["1"]->AsInt(), 20);
+    list->Set("0", JInt::New(5));
+    EXPECT_EQ(list->ToString(), "[5,20]");
+}
+
+TEST(JsonNode, ObjectPositionIndexerUsesDecimalKeys) {
+    auto object = Obj("{'0':'zero','1':'one'}");
+    EXPECT_EQ((*object)[1]->AsString(), "one");
+    object->Set(2, JString::New("two"));
+    EXPECT_EQ(object->ToString(), "{\"0\":\"zero\",\"1\":\"one\",\"2\":\"two\"}");
+}
+
+TEST(JsonNode, PathsWalkObjectsAndArrays) {
+    struct Case {
+        const char* doc;
+        const char* path;
+        const char* compact;   // of the result
+        const char* noneName;  // when the result is a JNone
+    };
+    const Case cases[] = {
+        {"{'a':{}}", "a.b.c", "null", "c"},
+        {"{'a':{'b':1}}", "a.b.c", "null", "c"},
+        {"{'list':[10,20]}", "list.1", "20", nullptr},
+        {"{'list':[{'id':7}]}", "list.0.id", "7", nullptr},
+        {"{'a':{'b':'x'}}", "a.b", "x", nullptr},
+        {"{}", "gone", "null", "gone"},
+    };
+    for (const auto& c : cases) {
+        JPtr<JToken> found = Obj(c.doc)->Get(c.path);
+        EXPECT_EQ(found->ToString(), c.compact) << c.path;
+        if (c.noneName) {
+            EXPECT_TRUE(found->IsNone()) << c.path;
+            EXPECT_EQ(found->Name(), c.noneName) << c.path;
+        }
+    }
+    EXPECT_EQ(JInt::New(1)->Get("a.b")->Name(), "a.b");
+}
+
+TEST(JsonNode, StoringSetsNameReplacingKeepsPosition) {
+    auto object = JObject::New();
+    object->Set("a", 1);
+    object->Set("b", "text");
+    object->Set("a", JPtr<JToken>());  // an empty handle stores a null
+    EXPECT_EQ(object->ToString(), "{\"a\":null,\"b\":\"text\"}");
+    EXPECT_EQ((*object)["b"]->Name(), "b");
+    EXPECT_TRUE(object->Remove("a"));
+    EXPECT_FALSE(object->Remove("a"));
+    EXPECT_EQ(object->Keys(), std::vector<std::string>{"b"});
+}
+
+TEST(JsonNode, NodeInTwoObjectsWritesUnderEachKey) {
+    auto shared = JInt::New(3);
+    auto first = JObject::New();
+    auto second = JObject::New();
+    first->Set("coins", shared);
+    second->Set("gold", shared);
+    EXPECT_EQ(first->ToString(), "{\"coins\":3}");
+    EXPECT_EQ(second->ToString(), "{\"gold\":3}");
+    EXPECT_EQ(shared->Name(), "gold");
+}
+
+TEST(JsonNode, LargeObjectsFindEveryKeyAfterEdits) {
+    // Past the scan limit lookups go through the hash index; it must follow
+    // inserts, replacements and removals.
+    auto object = JObject::New();
+    for (int i = 0; i < 300; ++i) object->Set("k" + std::to_string(i), i);
+    object->Set("k7", -7);
+    for (int i = 0; i < 300; i += 3) object->Remove("k" + std::to_string(i));
+    object->Set("late", 1);
+    for (int i = 0; i < 300; ++i) {
+        JPtr<JToken> v = (*object)["k" + std::to_string(i)];
+        if (i % 3 == 0) {
+            EXPECT_TRUE(v->IsNone()) << i;
+        } else {
+            EXPECT_EQ(v->AsInt(), i == 7 ? -7 : i) << i;
+        }
+    }
+    EXPECT_EQ((*object)["late"]->AsInt(), 1);
+    EXPECT_EQ(object->Count(), 201);
+    EXPECT_EQ(object->Members()[0].key, "k1");
+}
+
+TEST(JsonNode, ArrayListOperations) {
+    auto list = JArray::New();
+    list->Add(1);
+    list->Add(JPtr<JToken>());
+    list->Insert(0, JString::New("first"));
+    list->Insert(3, JInt::New(2));
+    EXPECT_EQ(list->ToString(), "[\"first\",1,null,2]");
+    EXPECT_TRUE(list->Contains(JInt::New(2)));
+    EXPECT_FALSE(list->Contains(JLong::New(2)));
+    EXPECT_EQ(list->IndexOf(JNull::New()), 2);
+    EXPECT_TRUE(list->Remove(JInt::New(1)));
+    list->RemoveAt(0);
+    EXPECT_EQ(list->ToString(), "[null,2]");
+    EXPECT_THROW(list->RemoveAt(2), JIndexOutOfRangeException);
+    EXPECT_THROW(list->Insert(5, JInt::New(0)), JIndexOutOfRangeException);
+    EXPECT_EQ(list->First()->ToString(), "null");
+    EXPECT_EQ(list->ToList([](const JPtr<JToken>& n) { return n->OptInt(-1); }),
+              (std::vector<int>{-1, 2}));
+    list->Clear();
+    EXPECT_FALSE(list->First());
+    EXPECT_FALSE(list->Last());
+}
+
+TEST(JsonNode, CreateConvertsNativeValues) {
+    std::map<std::string, int> ignored;
+    (void)ignored;
+    std::vector<std::vector<int>> nested{{1, 2}, {}};
+    std::optional<int> empty;
+    const char* nullText = nullptr;
+    auto array = JArray::New();
+    array->Add(true);
+    array->Add(5);
+    array->Add(int64_t{5});
+    array->Add(1.5f);
+    array->Add(2.5);
+    array->Add("s");
+    array->Add(std::string("t"));
+    array->Add(nullText);
+    array->Add(empty);
+    array->Add(std::optional<int>(4));
+    array->Add(nested);
+    array->Add(size_t{9});
+    EXPECT_EQ(array->ToString(), "[true,5,5,1.5,2.5,\"s\",\"t\",null,null,4,[[1,2],[]],9]");
+    EXPECT_TRUE(dynamic_cast<JLong*>(array->At(2).Get()));
+    EXPECT_TRUE(dynamic_cast<JFloat*>(array->At(3).Get()));
+    EXPECT_EQ(MessageOf([] { JToken::Create(std::numeric_limits<uint64_t>::max()); }),
+              "Can not cast from UInt64 to yondo::JToken!");
+    EXPECT_EQ(JArray::From(std::vector<int>{1, 2}, [](int v) { return v * 10; })->ToString(),
+              "[10,20]");
+}
+
+// [SECTION] Reader families and conversions
+
+TEST(JsonNode, LenientReadersOfScalars) {
+    EXPECT_EQ(JInt::New(5)->OptString(), "5");
+    EXPECT_EQ(JInt::New(5)->ToString(), "5");
+    EXPECT_EQ(JBool::New(true)->OptString(), "True");
+    EXPECT_EQ(JBool::New(false)->ToString(), "False");
+    EXPECT_EQ(JFloat::New(1.5f)->OptString(), "1.5");
+    EXPECT_EQ(JDouble::New(3)->ToString(), "3");
+    EXPECT_EQ(JString::New("plain")->ToString(), "plain");
+    EXPECT_EQ(JNull::New()->ToString(), "null");
+    EXPECT_EQ(JNone::New()->OptString("def"), "def");
+    EXPECT_EQ(JNull::New()->OptString(), "");
+    EXPECT_EQ(JInt::New(5)->OptInt(9), 5);  // the default is ignored when the node answers
+    EXPECT_EQ(JBool::New(true)->OptInt(9), 9);
+}
+
+TEST(JsonNode, StringTextParsesAsTheAskedType) {
+    struct Case {
+        const char* text;
+        int32_t asInt;
+        int64_t asLong;
+        float asFloat;
+        int boolean;  // -1: the default (true) comes back
+    };
+    const Case cases[] = {
+        {"12", 12, 12, 12.0f, -1},
+        {" -12 ", -12, -12, -12.0f, -1},
+        {"+7", 7, 7, 7.0f, -1},
+        {"1.5", 0, 0, 1.5f, -1},
+        {"1,234.5", 0, 0, 1234.5f, -1},
+        {"-2e3", 0, 0, -2000.0f, -1},
+        {"3000000000", 0, 3000000000, 3e9f, -1},
+        {"yes", 0, 0, 0.0f, -1},
+        {"FALSE", 0, 0, 0.0f, 0},
+        {" True\t", 0, 0, 0.0f, 1},
+        {"", 0, 0, 0.0f, -1},
+        {"1.5.5", 0, 0, 0.0f, -1},
+        {"12abc", 0, 0, 0.0f, -1},
+    };
+    for (const auto& c : cases) {
+        auto s = JString::New(c.text);
+        EXPECT_EQ(s->OptInt(0), c.asInt) << c.text;
+        EXPECT_EQ(s->OptLong(0), c.asLong) << c.text;
+        EXPECT_EQ(s->OptFloat(0), c.asFloat) << c.text;
+        EXPECT_EQ(s->OptBool(true), c.boolean == -1 ? true : c.boolean == 1) << c.text;
+    }
+}
+
+TEST(JsonNode, WidthConversionsAreDefined) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(JLong::New(0x1'0000'0005)->AsInt(), 5);  // keeps the low 32 bits
+    EXPECT_EQ(JLong::New(0xFFFF'FFFF)->AsInt(), -1);
+    EXPECT_EQ(JDouble::New(-2.9)->AsInt(), -2);  // toward zero
+    EXPECT_EQ(JDouble::New(1e20)->AsInt(), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(JDouble::New(-1e20)->AsInt(), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(JDouble::New(1e20)->AsLong(), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(JDouble::New(9.2233720368547758e18)->AsLong(), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(JDouble::New(-inf)->AsLong(), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(JDouble::New(nan)->AsInt(), 0);
+    EXPECT_EQ(JFloat::New(3e9f)->AsInt(), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(JFloat::New(2.5f)->AsLong(), 2);
+    EXPECT_EQ(JDouble::New(1e300)->AsFloat(), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(JInt::New(7)->AsDouble(), 7.0);
+    EXPECT_EQ(JInt::New(16777217)->AsFloat(), 16777216.0f);
+}
+
+TEST(JsonNode, GetFamilyIsEmptyForOtherClasses) {
+    auto text = JString::New("5");
+    EXPECT_FALSE(text->GetInt().has_value());
+    EXPECT_EQ(text->GetString(), "5");
+    EXPECT_FALSE(JString::NewAbsent()->GetString().has_value());
+    EXPECT_FALSE(JInt::New(1)->GetObject());
+    EXPECT_EQ(JInt::New(1)->GetDouble(), 1.0);
+    auto object = JObject::New();
+    EXPECT_EQ(object->GetCollection(), object);
+    EXPECT_EQ(object->OptObject(), object);
+    EXPECT_TRUE(JNone::New()->OptArray()->IsArray());
+    EXPECT_TRUE(JNone::New()->OptCollection()->IsArray());
+    EXPECT_TRUE(JNone::New()->OptObject()->IsObject());
+    EXPECT_EQ(std::get<int32_t>(JInt::New(4)->AsValue()), 4);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(JNull::New()->GetValue()));
+}
+
+TEST(JsonNode, Enums) {
+    enum class Prop { Revoke = 0, Trans = 1, Magic = 2 };
+    auto object = Obj("{'p':2,'s':'1','b':true}");
+    EXPECT_EQ((*object)["p"]->AsEnum<Prop>(), Prop::Magic);
+    EXPECT_EQ((*object)["s"]->OptEnum(Prop::Revoke), Prop::Trans);
+    EXPECT_EQ((*object)["b"]->OptEnum(Prop::Trans), Prop::Trans);
+    EXPECT_EQ((*object)["none"]->OptEnum(Prop::Magic), Prop::Magic);
+}
+
+TEST(JsonNode, AbsentStringWritesAsNull) {
+    auto object = JObject::New();
+    object->Set("s", JString::NewAbsent());
+    EXPECT_EQ(object->ToString(), "{\"s\":null}");
+    EXPECT_EQ((*object)["s"]->OptString("d"), "");
+}
+
+// [SECTION] Equality, copy, merge
+
+TEST(JsonNode, EqualityFollowsClassAndPayload) {
+    struct Case {
+        JPtr<JToken> a;
+        JPtr<JToken> b;
+        bool equal;
+    };
+    auto object = JObject::New();
+    const Case cases[] = {
+        {JInt::New(1), JInt::New(1), true},
+        {JInt::New(1), JLong::New(1), false},
+        {JInt::New(1), JFloat::New(1), false},
+        {JFloat::New(1), JDouble::New(1), false},
+        {JDouble::New(0.0), JDouble::New(-0.0), true},
+        {JDouble::New(std::nan("")), JDouble::New(std::nan("")), true},
+        {JString::New("a"), JString::New("a"), true},
+        {JString::New("a"), JString::New("A"), false},
+        {JBool::New(true), JBool::New(true), true},
+        {JBool::New(true), JInt::New(1), false},
+        {JNull::New(), JNull::New(), true},
+        {JNone::New(), JNone::New(), true},
+        {JNull::New(), JNone::New(), false},
+        {JObject::New(), JObject::New(), false},
+        {JArray::New(), JArray::New(), false},
+        {object, object, true},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        EXPECT_EQ(c.a->Equals(c.b), c.equal) << i;
+        EXPECT_EQ(c.b->Equals(c.a), c.equal) << i;
+        if (c.equal) EXPECT_EQ(c.a->Hash(), c.b->Hash()) << i;
+    }
+    EXPECT_FALSE(JNull::New()->Equals(JPtr<JToken>()));
+}
+
+TEST(JsonNode, CopyIsDeepAndDropsScalarNames) {
+    auto original = Obj("{'a':{'b':[1,{'c':2}]},'n':5}");
+    auto copy = original->Copy().Cast<JObject>();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->ToString(), original->ToString());
+    original->Get("a.b")->AsArray()->Add(3);
+    (*original)["a"]->Set("z", JInt::New(0));
+    EXPECT_EQ(copy->ToString(), "{\"a\":{\"b\":[1,{\"c\":2}]},\"n\":5}");
+    EXPECT_EQ((*copy)["n"]->Name(), "n");
+    EXPECT_FALSE((*original)["n"]->Copy()->HasName());
+}
+
+TEST(JsonNode, MergeRules) {
+    struct Case {
+        const char* into;
+        const char* from;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"[1,2]", "[5]", "[5,2]"},
+        {"[1]", "[1,2,3]", "[1,2,3]"},
+        {"{'a':{'x':1},'b':1}", "{'a':{'y':2},'b':[3]}", "{\"a\":{\"x\":1,\"y\":2},\"b\":[3]}"},
+        {"{'a':[{'x':1},7]}", "{'a':[{'y':2}]}", "{\"a\":[{\"x\":1,\"y\":2},7]}"},
+        {"{'a':[1]}", "{'a':{'k':1}}", "{\"a\":{\"k\":1}}"},
+        {"{'a':1}", "{}", "{\"a\":1}"},
+        {"[{'k':1}]", "[[2]]", "[[2]]"},
+    };
+    for (const auto& c : cases) {
+        JPtr<JToken> into = JToken::Parse(c.into);
+        JPtr<JToken> from = JToken::Parse(c.from);
+        if (into->IsObject()) {
+            into.Cast<JObject>()->Merge(from.Cast<JObject>());
+        } else {
+            into.Cast<JArray>()->Merge(from.Cast<JArray>());
+        }
+        EXPECT_EQ(into->ToString(), c.result) << c.into << " + " << c.from;
+    }
+}
+
+TEST(JsonNode, MergeCopiesSoTheSourceStaysIndependent) {
+    auto into = Obj("{}");
+    auto from = Obj("{'list':[1],'o':{'k':1}}");
+    into->Merge(from);
+    from->Get("list")->AsArray()->Add(2);
+    from->Get("o")->Set("k", JInt::New(9));
+    EXPECT_EQ(into->ToString(), "{\"list\":[1],\"o\":{\"k\":1}}");
+    EXPECT_EQ(into->Merge(into)->ToString(), "{\"list\":[1],\"o\":{\"k\":1}}");
+}
+
+// [SECTION] Parsing entry points
+
+TEST(JsonNode, ParseEntryPointsAndFallbacks) {
+    EXPECT_FALSE(JToken::Parse(""));
+    EXPECT_FALSE(JToken::Parse("   "));
+    EXPECT_FALSE(JObject::Parse("[1]"));
+    EXPECT_FALSE(JArray::Parse("{}"));
+    EXPECT_THROW(JObject::Parse("oops"), JsonException);
+    EXPECT_EQ(JObject::OptParse("oops")->ToString(), "{}");
+    EXPECT_EQ(JObject::OptParse("")->ToString(), "{}");
+    EXPECT_EQ(JObject::OptParse("[1]")->ToString(), "{}");
+    EXPECT_EQ(JArray::OptParse("{}")->ToString(), "[]");
+    auto def = JObject::New();
+    EXPECT_EQ(JObject::OptParse("oops", def), def);
+    EXPECT_FALSE(JObject::OptParse("oops", JPtr<JObject>()));
+    auto tokenDef = JArray::New();
+    EXPECT_EQ(JToken::OptParse("[", tokenDef), tokenDef);
+    EXPECT_EQ(JToken::OptParse("[2]", tokenDef)->ToString(), "[2]");
+}
+
+TEST(JsonNode, IterationYieldsMembersInOrder) {
+    auto object = Obj("{'b':1,'a':2,'c':3}");
+    std::string names;
+    for (const JPtr<JToken>& member : *object) names += member->Name();
+    EXPECT_EQ(names, "bac");
+    int sum = 0;
+    auto array = JArray::Parse("[1,2,3]");
+    for (const JPtr<JToken>& element : *array) sum += element->AsInt();
+    EXPECT_EQ(sum, 6);
+}
+
+}  // namespace
