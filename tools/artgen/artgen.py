@@ -956,7 +956,7 @@ def icon_coin_pile(svg, level):
         coin_stack(svg, 88, 112, 7, rx=26, ry=9, t=9)
         coin_face(svg, 64, 76, 30)
     else:
-        chest(svg, full=True)
+        chest(svg, opened=True)
 
 
 def chest(svg, full=False, opened=False):
@@ -1514,7 +1514,311 @@ def panels(out):
     out["UI/Slider_Knob.svg"] = svg.render()
 
 
-FAMILIES = [balls, tubes, try_pictures, wallpapers, icons, panels]
+# ---------------------------------------------------------------------------
+# Guide pieces, effects, the lucky wheel, cards, level cells, store pictures,
+# the logo and the application icon.
+# ---------------------------------------------------------------------------
+
+# The hand points with the tip of its index finger at this pixel of its picture.
+HAND_TIP = (38, 6)
+
+
+def hand(svg):
+    parts = [
+        ("rect", (26, 4, 24, 70, 12)),
+        ("rect", (24, 50, 76, 62, 24)),
+        ("circle", (60, 56, 12)),
+        ("circle", (78, 60, 12)),
+        ("circle", (93, 68, 11)),
+        ("ellipse", (22, 80, 12, 18, -30)),
+    ]
+
+    def draw(**style):
+        for kind, a in parts:
+            if kind == "rect":
+                svg.rect(*a, **style)
+            elif kind == "circle":
+                svg.circle(*a, **style)
+            else:
+                svg.ellipse(0, 0, a[2], a[3], transform=translate(a[0], a[1], rot=a[4]), **style)
+
+    # Outline pass then fill pass: the parts merge into one silhouette.
+    draw(fill=PALETTE["ink_soft"], stroke=PALETTE["ink_soft"], stroke_width=9)
+    draw(fill="#FFFFFF")
+    svg.rect(30, 104, 66, 22, 8, fill=PALETTE["sky_deep"], stroke=PALETTE["ink_soft"],
+             stroke_width=4)
+    for x in (58, 76):
+        svg.path("M%d,66 L%d,80" % (x + 2, x + 2), **stroke_only("#D9DCE8", 3))
+    svg.rect(31, 12, 8, 30, 4, fill="#E9ECF5")
+
+
+def finger_dot(svg):
+    c = PALETTE["sun"]
+    svg.circle(48, 48, 40, fill=c, opacity=0.3)
+    svg.circle(48, 48, 28, fill="none", stroke="#FFFFFF", stroke_width=6)
+    svg.circle(48, 48, 12, fill="#FFFFFF")
+
+
+def guide_arrow(svg):
+    c = PALETTE["sun"]
+    p = [(20, 4), (44, 4), (44, 38), (60, 38), (32, 76), (4, 38), (20, 38)]
+    svg.path(rounded_poly_path(p, 4), fill="#FFFFFF", stroke="#FFFFFF", stroke_width=8,
+             stroke_linejoin="round")
+    svg.path(rounded_poly_path(p, 4), **paint(svg, c, 3))
+    svg.rect(24, 10, 6, 22, 3, fill="#FFFFFF", opacity=0.6)
+
+
+def flower(svg, cx, cy, r, c):
+    for i in range(5):
+        svg.ellipse(0, -r * 0.5, r * 0.34, r * 0.52, fill=c, stroke=darken(c, 0.2),
+                    stroke_width=1.5, transform=translate(cx, cy, rot=72 * i))
+    svg.circle(cx, cy, r * 0.26, fill=PALETTE["sun"], stroke=PALETTE["sun_deep"], stroke_width=1.5)
+
+
+def star_burst(svg, size, c, rays=12):
+    half = size / 2.0
+    glow = svg.radial([(0, c, 0.85), (0.5, c, 0.35), (1, c, 0)])
+    for i in range(rays):
+        a0 = math.radians(360.0 * i / rays - 5)
+        a1 = math.radians(360.0 * i / rays + 5)
+        svg.polygon([(half, half), (half + half * math.cos(a0), half + half * math.sin(a0)),
+                     (half + half * math.cos(a1), half + half * math.sin(a1))], fill=glow)
+    svg.circle(half, half, half * 0.35, fill=glow)
+
+
+def sparkle(svg, size, c):
+    h = size / 2.0
+    svg.polygon(star_points(h, h, h * 0.95, h * 0.22, 4), fill=c)
+    svg.polygon(star_points(h, h, h * 0.5, h * 0.12, 4), fill="#FFFFFF")
+
+
+def snowflake(svg):
+    for i in range(6):
+        svg.begin("rotate(%d 16 16)" % (60 * i))
+        svg.path("M16,16 L16,3 M16,7 L12,4 M16,7 L20,4", **stroke_only("#FFFFFF", 2.2))
+        svg.end()
+    svg.circle(16, 16, 2.5, fill="#FFFFFF")
+
+
+def spinner(svg):
+    for i in range(8):
+        a = math.radians(-90 + 45 * i)
+        svg.circle(48 + 34 * math.cos(a), 48 + 34 * math.sin(a), 9 - i * 0.5,
+                   fill="#FFFFFF", opacity=1.0 - i * 0.1)
+
+
+WHEEL_SIZE = 520
+
+
+def wheel_disc(svg):
+    c = WHEEL_SIZE / 2.0
+    svg.circle(c, c + 6, c - 4, fill=PALETTE["shadow"], opacity=0.25)
+    cols = ["#FFE7A3", "#CDEBFF", "#FFE7A3", "#D8F5E6", "#FFE7A3", "#E6DBFF"]
+    wheel(svg, c, c, c - 24, cols, PALETTE["grape_deep"])
+    svg.circle(c, c, c - 6, fill="none", stroke=PALETTE["grape"], stroke_width=10)
+    svg.circle(c, c, c - 40, fill="none", stroke="#FFFFFF", stroke_width=4, stroke_opacity=0.7)
+
+
+def wheel_pointer(svg):
+    c = PALETTE["coral"]
+    p = "M36,96 L10,40 A28,28 0 1 1 62,40 Z"
+    svg.path(p, fill=PALETTE["shadow"], opacity=0.2, transform="translate(0 4)")
+    svg.path(p, **paint(svg, c, 4))
+    svg.circle(36, 30, 11, fill="#FFFFFF")
+
+
+def wheel_centre(svg):
+    svg.circle(70, 74, 62, fill=PALETTE["shadow"], opacity=0.22)
+    svg.circle(70, 70, 62, **paint(svg, PALETTE["sun"], 6))
+    svg.circle(70, 70, 46, fill="none", stroke="#FFFFFF", stroke_width=5, stroke_opacity=0.8)
+    gloss(svg, 50, 40, 40, 16, -25)
+
+
+def wheel_light(svg, on):
+    if on:
+        glow = svg.radial([(0, "#FFFBE0"), (0.45, "#FFE47A", 0.9), (1, "#FFE47A", 0)])
+        svg.circle(16, 16, 16, fill=glow)
+        svg.circle(16, 16, 7, fill="#FFFFFF")
+    else:
+        svg.circle(16, 16, 8, fill="#B9A46A", stroke="#8C7A48", stroke_width=2)
+
+
+def card(svg, front):
+    w, h = 240, 320
+    svg.rect(2, 8, w - 4, h - 10, 24, fill=PALETTE["shadow"], opacity=0.25)
+    if front:
+        svg.rect(2, 2, w - 4, h - 10, 24, fill=PALETTE["cream"], stroke=PALETTE["sun_deep"],
+                 stroke_width=5)
+        svg.begin(translate(w / 2 - 110, h / 2 - 114, 220.0 / 256))
+        star_burst(svg, 256, PALETTE["sun"])
+        svg.end()
+        svg.rect(14, 14, w - 28, h - 34, 16, fill="none", stroke=PALETTE["sun"], stroke_width=3,
+                 stroke_opacity=0.7)
+    else:
+        face = svg.linear([(0, lighten(PALETTE["grape"], 0.2)), (1, PALETTE["grape_deep"])])
+        svg.rect(2, 2, w - 4, h - 10, 24, fill=face, stroke=darken(PALETTE["grape_deep"], 0.3),
+                 stroke_width=4)
+        svg.rect(14, 14, w - 28, h - 34, 16, fill="none", stroke="#FFFFFF", stroke_width=4,
+                 stroke_opacity=0.8)
+        for i in range(5):
+            for j in range(7):
+                if (i + j) % 2 == 0:
+                    x, y = 40 + i * 40, 40 + j * 40
+                    svg.polygon(star_points(x, y, 7, 2.5, 4), fill="#FFFFFF", opacity=0.25)
+        svg.circle(w / 2, h / 2 - 4, 54, fill=lighten(PALETTE["grape"], 0.15), stroke="#FFFFFF",
+                   stroke_width=5)
+        svg.path(rounded_poly_path(star_points(w / 2, h / 2 - 2, 38, 17), 4),
+                 **paint(svg, PALETTE["sun"], 4))
+
+
+def level_cell(svg, kind):
+    w = 120
+    c = {"open": PALETTE["sky_deep"], "locked": PALETTE["mist"], "current": PALETTE["sun_deep"]}[kind]
+    svg.rect(4, 10, w - 8, w - 12, 26, fill=darken(c, 0.3))
+    face = svg.linear([(0, lighten(c, 0.3)), (1, c)])
+    svg.rect(4, 4, w - 8, w - 14, 26, fill=face, stroke=darken(c, 0.3), stroke_width=3)
+    svg.rect(16, 10, w - 32, 14, 7, fill="#FFFFFF", opacity=0.35)
+    if kind == "locked":
+        svg.begin(translate(38, 34, 0.35))
+        icon_lock(svg)
+        svg.end()
+
+
+def level_circle(svg):
+    svg.circle(60, 60, 54, fill="none", stroke=PALETTE["sun"], stroke_width=8)
+    svg.circle(60, 60, 54, fill="none", stroke="#FFFFFF", stroke_width=3, stroke_opacity=0.8)
+
+
+def level_now(svg):
+    p = [(24, 44), (6, 20), (6, 10), (16, 2), (32, 2), (42, 10), (42, 20)]
+    svg.path(rounded_poly_path(p, 5), **paint(svg, PALETTE["coral"], 3))
+    svg.circle(24, 15, 6, fill="#FFFFFF")
+
+
+def icon_clock(svg):
+    ground(svg, rx=40)
+    svg.circle(64, 62, 48, **paint(svg, PALETTE["sky_deep"]))
+    svg.circle(64, 62, 38, fill="#FFFFFF")
+    for i in range(12):
+        a = math.radians(30 * i)
+        svg.circle(64 + 31 * math.cos(a), 62 + 31 * math.sin(a), 2.5 if i % 3 else 4,
+                   fill=PALETTE["ink_soft"])
+    svg.path("M64,62 L64,38 M64,62 L82,70", **stroke_only(PALETTE["ink"], 6))
+    svg.circle(64, 62, 5, fill=PALETTE["coral"])
+
+
+def product(svg, draw, glow=None):
+    glow = glow or PALETTE["sun"]
+    g = svg.radial([(0, glow, 0.6), (1, glow, 0)])
+    svg.circle(80, 80, 78, fill=g)
+    svg.begin(translate(8, 8, 144.0 / ICON))
+    draw(svg)
+    svg.end()
+
+
+def logo(svg):
+    # Three tubes leaning together with balls, on a soft cloud; the game's name is
+    # set as text by the menu, so the picture carries none.
+    svg.ellipse(240, 236, 190, 18, fill=PALETTE["shadow"], opacity=0.15)
+    for x, rot, cols in ((140, -16, (8, 3, 6)), (240, 0, (4, 8, 3, 5)), (340, 16, (6, 5, 4))):
+        s = 0.5
+        svg.begin(translate(x, 238, rot=rot))
+        svg.begin(translate(-TUBE_W * s / 2, -TUBE_H * s, s))
+        draw_tube(svg, 1)
+        for i, n in enumerate(cols):
+            cx, cy = TUBE_SLOTS[i]
+            svg.begin(translate(cx - 48, cy - 48))
+            draw_ball(svg, 1, n)
+            svg.end()
+        svg.end()
+        svg.end()
+    for x, y, r in ((60, 60, 18), (420, 50, 22), (440, 150, 12), (40, 150, 12)):
+        svg.polygon(star_points(x, y, r, r * 0.3, 4), fill=PALETTE["sun"], stroke="#FFFFFF",
+                    stroke_width=3, stroke_linejoin="round")
+
+
+def app_icon(svg):
+    bg = svg.linear([(0, "#9FDCFF"), (1, "#6E8DF0")])
+    svg.rect(0, 0, 512, 512, 112, fill=bg)
+    svg.circle(256, 560, 300, fill="#FFFFFF", opacity=0.18)
+    s = 0.95
+    svg.begin(translate(256 - TUBE_W * s / 2, 40, s))
+    draw_tube(svg, 1)
+    for i, n in enumerate((6, 3, 8, 4)):
+        cx, cy = TUBE_SLOTS[i]
+        svg.begin(translate(cx - 48, cy - 48))
+        draw_ball(svg, 1, n)
+        svg.end()
+    svg.end()
+    svg.polygon(star_points(110, 120, 30, 8, 4), fill="#FFFFFF", opacity=0.9)
+    svg.polygon(star_points(400, 200, 22, 6, 4), fill="#FFFFFF", opacity=0.9)
+
+
+def extras(out):
+    def one(name, w, h, draw):
+        svg = Svg(w, h)
+        draw(svg)
+        out["UI/%s.svg" % name] = svg.render()
+
+    one("Guide_Hand", 112, 128, hand)
+    one("Guide_FingerDot", 96, 96, finger_dot)
+    one("Guide_Arrow", 64, 80, guide_arrow)
+    one("Eff_Coin", 64, 64, lambda svg: icon_coin(svg, 64))
+    one("Eff_Diamond", 64, 64, lambda svg: gem(svg, 32, 30, 0.6, "#4FB6FF"))
+    one("Eff_Flower", 48, 48, lambda svg: flower(svg, 24, 24, 22, "#FF9CC6"))
+    one("Eff_Petal", 32, 32, lambda svg: svg.path(
+        "M16,2 C28,8 28,22 16,30 C4,22 4,8 16,2 Z", fill="#FF9CC6", stroke="#E4589A",
+        stroke_width=1.5))
+    one("Eff_StarBurst", 256, 256, lambda svg: star_burst(svg, 256, "#FFF1B0"))
+    one("Eff_Sparkle", 64, 64, lambda svg: sparkle(svg, 64, PALETTE["sun"]))
+    one("Eff_Glow", 128, 128, lambda svg: svg.circle(64, 64, 64, fill=svg.radial(
+        [(0, "#FFFFFF", 0.95), (0.4, "#FFF3C4", 0.6), (1, "#FFF3C4", 0)])))
+    one("Eff_Ring", 128, 128, lambda svg: svg.circle(64, 64, 56, fill="none", stroke="#FFFFFF",
+                                                     stroke_width=10, stroke_opacity=0.85))
+    confetti = [PALETTE["coral"], PALETTE["sun"], PALETTE["sky_deep"], PALETTE["leaf"]]
+    for i, col in enumerate(confetti):
+        one("Eff_Confetti_%d" % (i + 1), 24, 24, lambda svg, col=col, i=i: (
+            svg.rect(2, 7, 20, 10, 3, fill=col) if i % 2 == 0 else svg.circle(12, 12, 8, fill=col)))
+    one("Eff_Snow", 32, 32, snowflake)
+    one("Loading_Spinner", 96, 96, spinner)
+    one("Wheel_Disc", WHEEL_SIZE, WHEEL_SIZE, wheel_disc)
+    one("Wheel_Pointer", 72, 100, wheel_pointer)
+    one("Wheel_Center", 140, 140, wheel_centre)
+    one("Wheel_Light_On", 32, 32, lambda svg: wheel_light(svg, True))
+    one("Wheel_Light_Off", 32, 32, lambda svg: wheel_light(svg, False))
+    one("Card_Front", 240, 320, lambda svg: card(svg, True))
+    one("Card_Back", 240, 320, lambda svg: card(svg, False))
+    one("Level_Cell", 120, 120, lambda svg: level_cell(svg, "open"))
+    one("Level_Cell_Locked", 120, 120, lambda svg: level_cell(svg, "locked"))
+    one("Level_Cell_Current", 120, 120, lambda svg: level_cell(svg, "current"))
+    one("Level_Circle", 120, 120, level_circle)
+    one("Level_Now", 48, 48, level_now)
+    one("Icon_Clock", ICON, ICON, icon_clock)
+    one("Logo", 480, 260, logo)
+    products = {
+        "Shop_Coin_1": lambda svg: icon_coin_pile(svg, 1),
+        "Shop_Coin_2": lambda svg: icon_coin_pile(svg, 2),
+        "Shop_Coin_3": lambda svg: icon_coin_pile(svg, 4),
+        "Shop_Coin_4": lambda svg: icon_coin_pile(svg, 5),
+        "Shop_Vip": icon_vip,
+        "Shop_NoAds": icon_noads,
+        "Shop_GiftPack": icon_gift,
+        "Shop_FirstPack": lambda svg: icon_gift(svg, PALETTE["grape"]),
+        "Shop_TimeLimitPack": lambda svg: icon_gift(svg, PALETTE["sky_deep"]),
+        "Shop_Bank": icon_bank,
+        "Shop_Revoke": icon_revoke,
+        "Shop_Trans": icon_trans,
+        "Shop_Magic": icon_magic,
+        "Shop_Bottle": icon_add_bottle,
+    }
+    for name, draw in products.items():
+        one(name, 160, 160, lambda svg, draw=draw: product(svg, draw))
+    svg = Svg(512, 512)
+    app_icon(svg)
+    out["art/AppIcon.svg"] = svg.render()
+
+
+FAMILIES = [balls, tubes, try_pictures, wallpapers, icons, panels, extras]
 
 
 # ---------------------------------------------------------------------------
