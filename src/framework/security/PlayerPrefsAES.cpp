@@ -1,0 +1,106 @@
+#include "framework/security/PlayerPrefsAES.h"
+
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "framework/security/AESUtil.h"
+#include "framework/security/MD5Util.h"
+#include "framework/security/NumberText.h"
+
+namespace yondo {
+
+namespace {
+
+// Stored texts already reported as undecodable, so a value read every frame
+// warns once. Keyed by the stored text: a new write of the key warns afresh.
+std::set<std::string, std::less<>>& Reported() {
+    static std::set<std::string, std::less<>> reported;
+    return reported;
+}
+
+}  // namespace
+
+std::string PlayerPrefsAES::StoredName(std::string_view key) {
+    return MD5Util::GetMD5(key);
+}
+
+void PlayerPrefsAES::SetString(std::string_view key, std::string_view value) {
+    auto cipher = AESUtil::DefaultEncrypt(value);
+    if (!cipher) {
+        engine::Log::Error("prefs-aes",
+                           "\"" + std::string(key) + "\" not stored: no usable AESKey");
+        return;
+    }
+    engine::PlayerPrefs::SetString(StoredName(key), *cipher);
+}
+
+void PlayerPrefsAES::SetInt(std::string_view key, int32_t value) {
+    SetString(key, std::to_string(value));
+}
+void PlayerPrefsAES::SetLong(std::string_view key, int64_t value) {
+    SetString(key, std::to_string(value));
+}
+void PlayerPrefsAES::SetFloat(std::string_view key, float value) {
+    SetString(key, FormatFloat(value));
+}
+void PlayerPrefsAES::SetDouble(std::string_view key, double value) {
+    SetString(key, FormatDouble(value));
+}
+void PlayerPrefsAES::SetBool(std::string_view key, bool value) {
+    SetString(key, value ? "True" : "False");
+}
+
+std::optional<std::string> PlayerPrefsAES::Read(std::string_view key) {
+    std::string stored = engine::PlayerPrefs::GetString(StoredName(key));
+    if (stored.empty()) return std::nullopt;
+    auto text = AESUtil::DefaultDecrypt(stored);
+    if (!text) {
+        if (Reported().insert(stored).second)
+            engine::Log::Warning("prefs-aes", "stored value of \"" + std::string(key) +
+                                                  "\" cannot be decrypted; reading it as absent");
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::string PlayerPrefsAES::GetString(std::string_view key, std::string_view opt) {
+    auto text = Read(key);
+    // An empty plaintext is what an empty value round-trips to; it counts as absent.
+    return text && !text->empty() ? *text : std::string(opt);
+}
+
+namespace {
+template <typename T, typename Parse>
+T ReadAs(std::string_view key, T opt, Parse parse) {
+    auto text = PlayerPrefsAES::Read(key);
+    if (!text) return opt;
+    auto value = parse(*text);
+    return value ? *value : opt;
+}
+}  // namespace
+
+int32_t PlayerPrefsAES::GetInt(std::string_view key, int32_t opt) {
+    return ReadAs(key, opt, ParseInt32);
+}
+int64_t PlayerPrefsAES::GetLong(std::string_view key, int64_t opt) {
+    return ReadAs(key, opt, ParseInt64);
+}
+float PlayerPrefsAES::GetFloat(std::string_view key, float opt) {
+    return ReadAs(key, opt, ParseFloat);
+}
+double PlayerPrefsAES::GetDouble(std::string_view key, double opt) {
+    return ReadAs(key, opt, ParseDouble);
+}
+bool PlayerPrefsAES::GetBool(std::string_view key, bool opt) {
+    return ReadAs(key, opt, ParseBool);
+}
+
+bool PlayerPrefsAES::HasKey(std::string_view key) {
+    return engine::PlayerPrefs::HasKey(StoredName(key));
+}
+void PlayerPrefsAES::DeleteKey(std::string_view key) {
+    engine::PlayerPrefs::DeleteKey(StoredName(key));
+}
+
+}  // namespace yondo
