@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 
@@ -195,7 +197,38 @@ TEST_F(PrefsTest, ASetSurvivesTheProcessBeingKilledRightAfter) {
     EXPECT_EQ(store.GetString("语言"), "zh");
 }
 
+// A full disk, made by capping the file size in a child process.
+TEST_F(PrefsTest, ASetTheDiskRefusesThrowsAndKeepsTheOldValue) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine::LogCapture quiet;
+        PreferenceStore store(folder_);
+        store.SetString("name", "old");
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int code = 1;  // no exception
+        try {
+            store.SetString("name", std::string(1 << 20, 'x'));
+        } catch (const engine::PlayerPrefsException& e) {
+            code = std::string(e.what()) == "Could not store preference value" ? 0 : 2;
+        }
+        if (code == 0 && store.GetString("name") != "old") code = 3;
+        if (code == 0 && !quiet.Contains("prefs: cannot store \"name\"")) code = 4;
+        ::_exit(code);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no exception, 2: wrong message, 3: memory changed, "
+                                         "4: not logged";
+    PreferenceStore store(folder_);
+    EXPECT_EQ(store.GetString("name"), "old");
+}
+
 TEST_F(PrefsTest, AnUnusableDatabaseRunsInMemoryAndIsLeftAlone) {
+    engine::LogCapture log;
     struct Setup {
         const char* what;
         std::string
@@ -231,6 +264,7 @@ TEST_F(PrefsTest, AnUnusableDatabaseRunsInMemoryAndIsLeftAlone) {
         }
         EXPECT_EQ(fs::file_size(written), before);
     }
+    EXPECT_EQ(log.Count("values are kept in memory only"), 4);
 }
 
 TEST_F(PrefsTest, TheFacadeForwardsToTheBoundStore) {
@@ -247,6 +281,7 @@ TEST_F(PrefsTest, TheFacadeForwardsToTheBoundStore) {
         PlayerPrefs::Bind(nullptr);
     }
     // Unbound: a run-long memory store, not the closed one.
+    engine::LogCapture log;
     PlayerPrefs::SetInt("unbound", 1);
     EXPECT_EQ(PlayerPrefs::GetInt("unbound"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("GoldNum", -1), -1);

@@ -1,7 +1,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 
-#include <cstdio>
 #include <memory>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 

@@ -2,9 +2,10 @@
 
 #include <sqlite3.h>
 
+#include "engine/core/Log.h"
+
 #include <cassert>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <system_error>
 
@@ -12,8 +13,8 @@ namespace engine {
 
 namespace {
 
-void LogPrefs(const char* level, const std::string& text) {
-    std::fprintf(stderr, "[%s] prefs: %s\n", level, text.c_str());
+void LogPrefs(engine::LogLevel level, const std::string& text) {
+    engine::Log::Write(level, "prefs", text);
 }
 
 // Stored in the "kind" column, so a float that happens to be whole (or a
@@ -77,8 +78,8 @@ void PreferenceStore::Open() {
         sqlite3_open_v2(path_.c_str(), &db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        LogPrefs("error", "cannot open " + path_.string() + ": " + DbError(db) +
-                              "; values are kept in memory only");
+        LogPrefs(LogLevel::Error, "cannot open " + path_.string() + ": " + DbError(db) +
+                                      "; values are kept in memory only");
         sqlite3_close_v2(db);
         return;
     }
@@ -95,9 +96,9 @@ void PreferenceStore::Open() {
     rc = sqlite3_exec(db_, setup, nullptr, nullptr, &message);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-        LogPrefs("error", "unusable database " + path_.string() + ": " +
-                              (message ? message : DbError(db_)) +
-                              "; values are kept in memory only");
+        LogPrefs(LogLevel::Error, "unusable database " + path_.string() + ": " +
+                                      (message ? message : DbError(db_)) +
+                                      "; values are kept in memory only");
         sqlite3_free(message);
         CloseDatabase();
         return;
@@ -112,8 +113,8 @@ void PreferenceStore::Open() {
                            nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "DELETE FROM prefs", -1, &statements_->removeAll, nullptr) !=
             SQLITE_OK) {
-        LogPrefs("error", "cannot prepare statements on " + path_.string() + ": " + DbError(db_) +
-                              "; values are kept in memory only");
+        LogPrefs(LogLevel::Error, "cannot prepare statements on " + path_.string() + ": " +
+                                      DbError(db_) + "; values are kept in memory only");
         CloseDatabase();
         return;
     }
@@ -124,8 +125,8 @@ void PreferenceStore::Load() {
     sqlite3_stmt* select = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &select, nullptr) !=
         SQLITE_OK) {
-        LogPrefs("error", "cannot read " + path_.string() + ": " + DbError(db_) +
-                              "; values are kept in memory only");
+        LogPrefs(LogLevel::Error, "cannot read " + path_.string() + ": " + DbError(db_) +
+                                      "; values are kept in memory only");
         CloseDatabase();
         return;
     }
@@ -161,14 +162,14 @@ void PreferenceStore::Load() {
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) {
         // A damaged page part way through: keep what was read, stay off the disk.
-        LogPrefs("error", "corrupt database " + path_.string() + ": " + DbError(db_) + " after " +
-                              std::to_string(values_.size()) +
-                              " values; values are kept in memory only");
+        LogPrefs(LogLevel::Error, "corrupt database " + path_.string() + ": " + DbError(db_) +
+                                      " after " + std::to_string(values_.size()) +
+                                      " values; values are kept in memory only");
         CloseDatabase();
         return;
     }
     if (skipped > 0)
-        LogPrefs("warning",
+        LogPrefs(LogLevel::Warning,
                  "ignored " + std::to_string(skipped) + " malformed rows in " + path_.string());
 }
 
@@ -227,7 +228,7 @@ void PreferenceStore::Write(std::string_view key, Value value) {
         int rc = sqlite3_step(s);
         sqlite3_reset(s);
         if (rc != SQLITE_DONE) {
-            LogPrefs("error", "cannot store \"" + std::string(key) + "\": " + DbError(db_));
+            LogPrefs(LogLevel::Error, "cannot store \"" + std::string(key) + "\": " + DbError(db_));
             throw PlayerPrefsException("Could not store preference value");
         }
     }
@@ -242,7 +243,8 @@ void PreferenceStore::DeleteKey(std::string_view key) {
         int rc = sqlite3_step(s);
         sqlite3_reset(s);
         if (rc != SQLITE_DONE) {
-            LogPrefs("error", "cannot delete \"" + std::string(key) + "\": " + DbError(db_));
+            LogPrefs(LogLevel::Error,
+                     "cannot delete \"" + std::string(key) + "\": " + DbError(db_));
             throw PlayerPrefsException("Could not store preference value");
         }
     }
@@ -257,7 +259,7 @@ void PreferenceStore::DeleteAll() {
         int rc = sqlite3_step(s);
         sqlite3_reset(s);
         if (rc != SQLITE_DONE) {
-            LogPrefs("error", "cannot delete all values: " + DbError(db_));
+            LogPrefs(LogLevel::Error, "cannot delete all values: " + DbError(db_));
             throw PlayerPrefsException("Could not store preference value");
         }
     }
