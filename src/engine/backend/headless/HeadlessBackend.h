@@ -1,0 +1,33 @@
+#pragma once
+
+// The back end without a window: fixed frame steps, input only from a script,
+// no output. Everything the game does runs on it (tests, bots, CI).
+
+#include <deque>
+
+#include "engine/backend/Backend.h"
+
+namespace engine {
+
+class HeadlessBackend final : public Backend {
+public:
+    explicit HeadlessBackend(double frameDelta = 1.0 / 60.0) : frameDelta_(frameDelta) {}
+
+    const char* GetName() const override { return "headless"; }
+    void PollEvents(std::vector<InputEvent>& out) override;
+    double GetFrameDelta() override { return frameDelta_; }
+    void Present(Engine& engine) override { ++presentCount_; }
+
+    // Scripted input: delivered at the start of the next frame, in order.
+    void Push(InputEvent event) { pending_.push_back(std::move(event)); }
+    void SetFrameDelta(double seconds) { frameDelta_ = seconds; }
+    double GetFrameDeltaSetting() const { return frameDelta_; }
+    int64_t GetPresentCount() const { return presentCount_; }
+
+private:
+    double frameDelta_;
+    std::deque<InputEvent> pending_;
+    int64_t presentCount_ = 0;
+};
+
+}  // namespace engine

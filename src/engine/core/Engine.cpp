@@ -1,0 +1,193 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <random>
+#include <vector>
+
+#include "engine/backend/Backend.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/input/Input.h"
+#include "engine/random/Random.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
+
+namespace engine {
+
+namespace {
+
+Engine* gCurrent = nullptr;
+
+// A real frame longer than this many fixed steps would make the game spiral
+// trying to catch up; the rest of the owed time is dropped.
+constexpr int kMaxFixedStepsPerFrame = 8;
+
+}  // namespace
+
+Engine* Engine::Current() {
+    return gCurrent;
+}
+
+Engine::Engine(EngineOptions options)
+    : backend_(options.backend ? std::move(options.backend) : std::make_unique<HeadlessBackend>()),
+      clock_(options.clock ? std::move(options.clock) : std::make_unique<SystemClock>()),
+      random_(std::make_unique<Random>(options.seed ? *options.seed : std::random_device{}())),
+      mainQueue_(std::make_unique<MainThreadQueue>()),
+      routines_(std::make_unique<RoutineScheduler>(time_)),
+      input_(std::make_unique<Input>(*this)) {
+    previous_ = gCurrent;
+    gCurrent = this;
+    scene_ = std::make_unique<Scene>(*this);
+    backend_->Attach(*this);
+}
+
+Engine::~Engine() {
+    backend_->Detach(*this);
+    scene_.reset();
+    routines_->StopEverything();
+    gCurrent = previous_;
+}
+
+void Engine::SetClock(std::unique_ptr<Clock> clock) {
+    assert(clock && "SetClock: pass a clock (SystemClock or ManualClock)");
+    clock_ = std::move(clock);
+}
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    scenes_[std::move(name)] = std::move(builder);
+}
+
+bool Engine::HasScene(std::string_view name) const {
+    return scenes_.find(name) != scenes_.end();
+}
+
+bool Engine::LoadScene(std::string_view name) {
+    if (!HasScene(name)) {
+        Log::Error("engine", "LoadScene: no scene named \"" + std::string(name) + "\"");
+        return false;
+    }
+    if (inFrame_ || scene_->IsDispatching()) {
+        pendingScene_ = std::string(name);
+    } else {
+        ApplySceneLoad(std::string(name));
+    }
+    return true;
+}
+
+void Engine::ApplySceneLoad(const std::string& name) {
+    auto it = scenes_.find(name);
+    if (it == scenes_.end()) return;
+    scene_->DestroyAllRoots(true);
+    activeScene_ = name;
+    Scene::DispatchScope scope(*scene_);
+    it->second(*scene_);
+}
+
+void Engine::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    scene_->BroadcastApplicationPause(paused);
+}
+
+void Engine::AdvanceTime() {
+    double real = std::clamp(backend_->GetFrameDelta(), 0.0, double(time_.maximumDeltaTime));
+    time_.frameCount += 1;
+    time_.unscaledDeltaTime = static_cast<float>(real);
+    time_.deltaTime = static_cast<float>(real * time_.timeScale);
+    time_.unscaledTime += real;
+    time_.time += real * time_.timeScale;
+    fixedAccumulator_ += real * time_.timeScale;
+}
+
+void Engine::RunFixedSteps() {
+    const double step = time_.fixedDeltaTime;
+    if (step <= 0) return;
+    int steps = 0;
+    // The small slack absorbs float error so that 0.02 s of frames gives one step.
+    while (fixedAccumulator_ + 1e-9 >= step) {
+        if (steps == kMaxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0;
+            break;
+        }
+        fixedAccumulator_ -= step;
+        ++steps;
+        time_.fixedStepCount += 1;
+        time_.fixedTime += step;
+        const float frameDelta = time_.deltaTime;
+        time_.deltaTime = time_.fixedDeltaTime;
+        time_.inFixedStep = true;
+        scene_->RunFixedUpdate();
+        {
+            Scene::DispatchScope scope(*scene_);
+            routines_->TickFixed();
+        }
+        time_.inFixedStep = false;
+        time_.deltaTime = frameDelta;
+    }
+}
+
+void Engine::Step() {
+    assert(!inFrame_ && "Engine::Step called from inside a frame");
+    inFrame_ = true;
+
+    std::vector<InputEvent> events;
+    backend_->PollEvents(events);
+    std::vector<InputEvent> forInput;
+    forInput.reserve(events.size());
+    for (InputEvent& e : events) {
+        if (e.type == InputEventType::Quit) {
+            quitRequested_ = true;
+        } else if (e.type == InputEventType::FocusLost) {
+            SetPaused(true);
+        } else if (e.type == InputEventType::FocusGained) {
+            SetPaused(false);
+        } else {
+            forInput.push_back(std::move(e));
+        }
+    }
+
+    AdvanceTime();
+    {
+        Scene::DispatchScope scope(*scene_);
+        mainQueue_->Drain();
+    }
+    scene_->RunStart();
+    RunFixedSteps();
+    {
+        Scene::DispatchScope scope(*scene_);
+        input_->ProcessEvents(forInput);
+    }
+    scene_->RunStart();
+    scene_->RunUpdate();
+    {
+        Scene::DispatchScope scope(*scene_);
+        routines_->TickFrame();
+    }
+    if (tweenTick_) {
+        Scene::DispatchScope scope(*scene_);
+        tweenTick_(time_.deltaTime, time_.unscaledDeltaTime);
+    }
+    scene_->RunLateUpdate();
+
+    inFrame_ = false;
+    if (pendingScene_) {
+        std::string name = std::move(*pendingScene_);
+        pendingScene_.reset();
+        ApplySceneLoad(name);
+    }
+    backend_->Present(*this);
+}
+
+int64_t Engine::Run(int64_t maxFrames) {
+    int64_t frames = 0;
+    while (!quitRequested_ && (maxFrames < 0 || frames < maxFrames)) {
+        Step();
+        ++frames;
+    }
+    return frames;
+}
+
+}  // namespace engine

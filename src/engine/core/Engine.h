@@ -1,0 +1,126 @@
+#pragma once
+
+// Engine: owns one scene tree and everything that runs it, and steps frames.
+//
+// Frame order (Step):
+//   1. events     back end polled; focus changes become OnApplicationPause,
+//                 a close request becomes Quit
+//   2. time       frameCount += 1; deltaTime = real delta (clamped) * timeScale
+//   3. queue      work posted to the MainThreadQueue runs
+//   4. start      Start of components enabled since the last start pass
+//   5. fixed      as many fixed steps as the scaled time owes: FixedUpdate,
+//                 then routines waiting for a fixed step
+//   6. input      pointer events to their targets, key states
+//   7. start      again, for components enabled by the steps above
+//   8. update     Update
+//   9. routines   routines whose frame waits are over
+//  10. tweens     the tween manager, with scaled and unscaled delta
+//  11. late       LateUpdate
+//  12. scene      a LoadScene asked for during the frame happens here
+//  13. present    the back end shows the frame
+// Every pass is a dispatch scope: objects destroyed in it are torn down when
+// it ends (see Scene.h).
+//
+// One engine is current at a time (Engine::Current()), set while it lives.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/backend/Backend.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+class Input;
+class MainThreadQueue;
+class Random;
+class RoutineScheduler;
+class Scene;
+
+struct EngineOptions {
+    std::unique_ptr<Backend> backend;  // null: a HeadlessBackend at 60 fps
+    std::unique_ptr<Clock> clock;      // null: the system clock
+    std::optional<uint64_t> seed;      // random seed; none: from the system
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine alive now, or null.
+    static Engine* Current();
+
+    // Parts
+    Scene& GetScene() { return *scene_; }
+    Time& GetTime() { return time_; }
+    const Time& GetTime() const { return time_; }
+    RoutineScheduler& GetRoutines() { return *routines_; }
+    Input& GetInput() { return *input_; }
+    Backend& GetBackend() { return *backend_; }
+    MainThreadQueue& GetMainThreadQueue() { return *mainQueue_; }
+    Random& GetRandom() { return *random_; }
+    Clock& GetClock() { return *clock_; }
+    void SetClock(std::unique_ptr<Clock> clock);
+
+    // Scenes
+    using SceneBuilder = std::function<void(Scene&)>;
+    void RegisterScene(std::string name, SceneBuilder builder);
+    bool HasScene(std::string_view name) const;
+    // Destroys every root not marked DontDestroyOnLoad, then runs the builder.
+    // Inside a frame the load waits for the end of the frame (step 12).
+    // Unknown names change nothing and log one line; the result says which.
+    bool LoadScene(std::string_view name);
+    const std::string& GetActiveSceneName() const { return activeScene_; }
+
+    // Frames
+    void Step();
+    // Steps until Quit, or maxFrames frames when maxFrames >= 0. Returns frames run.
+    int64_t Run(int64_t maxFrames = -1);
+    void Quit() { quitRequested_ = true; }
+    bool IsQuitRequested() const { return quitRequested_; }
+    bool IsInFrame() const { return inFrame_; }
+
+    // Application focus: OnApplicationPause(paused) to every active component.
+    // Repeated calls with the same state do nothing.
+    void SetPaused(bool paused);
+    bool IsPaused() const { return paused_; }
+
+    // Tweens advance at step 10 through this hook (the tween manager installs it).
+    using TweenTick = std::function<void(float scaledDelta, float unscaledDelta)>;
+    void SetTweenTick(TweenTick tick) { tweenTick_ = std::move(tick); }
+
+private:
+    void AdvanceTime();
+    void RunFixedSteps();
+    void ApplySceneLoad(const std::string& name);
+
+    Time time_;
+    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<Clock> clock_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<MainThreadQueue> mainQueue_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Scene> scene_;  // last: torn down first, while the rest still works
+    std::map<std::string, SceneBuilder, std::less<>> scenes_;
+    std::string activeScene_;
+    std::optional<std::string> pendingScene_;
+    TweenTick tweenTick_;
+    double fixedAccumulator_ = 0;
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+    bool paused_ = false;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

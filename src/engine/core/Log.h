@@ -1,0 +1,58 @@
+#pragma once
+
+// The engine's log: one line per message on stderr, "<tag>: <message>", with a
+// level letter in front for warnings and errors. A hook sees every line first,
+// so tests can capture what was logged (LogCapture below).
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+
+struct LogLine {
+    LogLevel level = LogLevel::Info;
+    std::string tag;
+    std::string message;
+
+    std::string Text() const { return tag + ": " + message; }
+};
+
+class Log {
+public:
+    static void Info(std::string_view tag, std::string_view message);
+    static void Warning(std::string_view tag, std::string_view message);
+    static void Error(std::string_view tag, std::string_view message);
+    static void Write(LogLevel level, std::string_view tag, std::string_view message);
+
+    // Hook called for every line before it is printed. Returning false keeps the
+    // line off stderr. One hook at a time; SetHook({}) removes it.
+    using Hook = std::function<bool(const LogLine&)>;
+    static void SetHook(Hook hook);
+    // Lines below this level are dropped (hook included). Default Info.
+    static void SetMinLevel(LogLevel level);
+};
+
+// Collects every line logged while it lives, and keeps them off stderr unless
+// echo is on. Not nestable: the last one created owns the hook.
+class LogCapture {
+public:
+    explicit LogCapture(bool echo = false);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& Lines() const { return lines_; }
+    // Lines whose "tag: message" text contains the fragment.
+    int Count(std::string_view fragment) const;
+    bool Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+    void Clear() { lines_.clear(); }
+
+private:
+    std::vector<LogLine> lines_;
+};
+
+}  // namespace engine

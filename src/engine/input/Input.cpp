@@ -1,0 +1,172 @@
+#include "engine/input/Input.h"
+
+#include <exception>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+
+template <class I>
+bool HasHandler(const GameObject& object) {
+    for (const Ref<I>& h : object.GetComponents<I>()) {
+        auto* c = dynamic_cast<Component*>(h.Get());
+        if (c && c->IsActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
+// The first object from `from` upwards with an active handler of I.
+template <class I>
+GameObject* FindHandlerObject(GameObject* from) {
+    for (GameObject* o = from; o; o = o->GetParent().Get()) {
+        if (HasHandler<I>(*o)) return o;
+    }
+    return nullptr;
+}
+
+// Calls every active handler of I on the object.
+template <class I, class Fn>
+void Deliver(GameObject& object, Fn&& fn) {
+    Scene::DispatchScope scope(object.GetScene());
+    for (const Ref<I>& h : object.GetComponents<I>()) {
+        I* handler = h.Get();
+        auto* c = dynamic_cast<Component*>(handler);
+        if (!handler || !c || !c->IsActiveAndEnabled()) continue;
+        try {
+            fn(*handler);
+        } catch (const std::exception& e) {
+            Log::Error("input", object.GetPath() + ": " + e.what());
+        }
+    }
+}
+
+}  // namespace
+
+bool Input::IsBlocked(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->GetParent().Get()) {
+        for (const Ref<IInteractable>& i : o->GetComponents<IInteractable>()) {
+            auto* c = dynamic_cast<Component*>(i.Get());
+            if (c && c->IsActiveAndEnabled() && !i->IsInteractable()) return true;
+        }
+    }
+    return false;
+}
+
+void Input::ProcessEvents(const std::vector<InputEvent>& events) {
+    pressed_.clear();
+    released_.clear();
+    text_.clear();
+    for (const InputEvent& e : events) {
+        switch (e.type) {
+            case InputEventType::KeyDown:
+                if (held_.insert(e.key).second) pressed_.insert(e.key);
+                break;
+            case InputEventType::KeyUp:
+                if (held_.erase(e.key)) released_.insert(e.key);
+                break;
+            case InputEventType::TextInput:
+                text_ += e.text;
+                break;
+            case InputEventType::PointerDown:
+                PointerDown(e.position, e.pointerId);
+                break;
+            case InputEventType::PointerUp:
+                PointerUp(e.position, e.pointerId);
+                break;
+            case InputEventType::PointerMove:
+                PointerMove(e.position, e.pointerId);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+Ref<GameObject> Input::Raycast(Vec2 p) const {
+    if (!hitTest_) return {};
+    Ref<GameObject> hit = hitTest_(p);
+    if (hit && !hit->IsActiveInHierarchy()) return {};
+    return hit;
+}
+
+void Input::SetHovered(Ref<GameObject> hit, const PointerEvent& base) {
+    if (hit.Id() == hovered_.Id()) return;
+    Ref<GameObject> old = hovered_;
+    hovered_ = hit;
+    if (GameObject* o = FindHandlerObject<IPointerExitHandler>(old.Get())) {
+        Deliver<IPointerExitHandler>(*o, [&](IPointerExitHandler& h) { h.OnPointerExit(base); });
+    }
+    if (GameObject* o = FindHandlerObject<IPointerEnterHandler>(hit.Get())) {
+        Deliver<IPointerEnterHandler>(*o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(base); });
+    }
+}
+
+void Input::PointerMove(Vec2 p, int pointerId) {
+    pointer_ = p;
+    PointerEvent e{p, pressPosition_, pointerId, Raycast(p), pressTarget_};
+    SetHovered(e.hit, e);
+}
+
+void Input::PointerDown(Vec2 p, int pointerId) {
+    pointer_ = p;
+    pressPosition_ = p;
+    pointerDown_ = true;
+    pressTarget_ = {};
+    Ref<GameObject> hit = Raycast(p);
+    PointerEvent e{p, p, pointerId, hit, {}};
+    SetHovered(hit, e);
+    if (!hit || IsBlocked(*hit)) return;
+    GameObject* target = FindHandlerObject<IPointerDownHandler>(hit.Get());
+    if (!target) target = FindHandlerObject<IPointerClickHandler>(hit.Get());
+    if (!target) return;
+    pressTarget_ = Ref<GameObject>(target);
+    e.pressTarget = pressTarget_;
+    Deliver<IPointerDownHandler>(*target, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+}
+
+void Input::PointerUp(Vec2 p, int pointerId) {
+    pointer_ = p;
+    pointerDown_ = false;
+    Ref<GameObject> hit = Raycast(p);
+    Ref<GameObject> pressed = pressTarget_;
+    pressTarget_ = {};
+    PointerEvent e{p, pressPosition_, pointerId, hit, pressed};
+    if (GameObject* target = pressed.Get()) {
+        Deliver<IPointerUpHandler>(*target, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+        // Released over the same click handler: a click.
+        GameObject* clickTarget = FindHandlerObject<IPointerClickHandler>(hit.Get());
+        if (pressed.Get() && clickTarget == pressed.Get() && !IsBlocked(*clickTarget)) {
+            Deliver<IPointerClickHandler>(*clickTarget,
+                                          [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+        }
+    }
+}
+
+bool Input::Tap(Ref<GameObject> target) {
+    GameObject* o = target.Get();
+    if (!o || !o->IsActiveInHierarchy() || IsBlocked(*o)) return false;
+    GameObject* down = FindHandlerObject<IPointerDownHandler>(o);
+    GameObject* click = FindHandlerObject<IPointerClickHandler>(o);
+    if (!down && !click) return false;
+    Ref<GameObject> pressed(down ? down : click);
+    PointerEvent e{pointer_, pointer_, 0, {}, pressed};
+    if (down)
+        Deliver<IPointerDownHandler>(*down, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+    if (GameObject* p = pressed.Get()) {
+        Deliver<IPointerUpHandler>(*p, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+    }
+    // The down handler may have switched things off; a click needs the target still there.
+    click = target ? FindHandlerObject<IPointerClickHandler>(target.Get()) : nullptr;
+    if (click && target->IsActiveInHierarchy() && !IsBlocked(*click)) {
+        Deliver<IPointerClickHandler>(*click,
+                                      [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "engine/render/Vec2.h"
+
+namespace engine {
+
+// Keys the game reacts to. Back is the system back key (Escape on desktop).
+enum class Key { None = 0, Back, Enter, Space, Backspace, Tab, Left, Right, Up, Down };
+
+enum class InputEventType {
+    PointerDown,
+    PointerUp,
+    PointerMove,
+    KeyDown,
+    KeyUp,
+    TextInput,    // typed text (UTF-8) for input fields
+    FocusLost,    // the application goes to the background
+    FocusGained,  // and comes back
+    Quit,         // the window was closed
+};
+
+// One raw event from a back end. Pointer positions are canvas points
+// (720x1280 reference pixels, origin bottom-left, y up).
+struct InputEvent {
+    InputEventType type = InputEventType::PointerMove;
+    Vec2 position;
+    int pointerId = 0;
+    Key key = Key::None;
+    std::string text;
+};
+
+}  // namespace engine
