@@ -1,0 +1,488 @@
+// levelgen: makes, checks and solves the game's levels.
+//
+//   levelgen --generate --seed S --count N --out FILE [--threads T]
+//       deals levels 1..N and writes them as the "Level" table of FILE,
+//       keeping every other table of FILE as it is.
+//   levelgen --verify FILE [--prove] [--list]
+//       checks every level of FILE against the board's rules and solves it
+//       without the extra bottle; exits 1 when any level is bad. --prove
+//       proves every length shortest, --list prints a line per level.
+//   levelgen --solve "<LevelInfo text>" [--empty N] [--shortest]
+//       prints a solution; bottles are numbered from 1 in board order.
+//   levelgen --dump FILE
+//       prints the Level table one row per line (for comparing tables).
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LevelPlan.h"
+#include "LevelTable.h"
+#include "puzzle/solver/Layout.h"
+#include "puzzle/solver/Solver.h"
+
+using namespace game::solver;
+using levelgen::LevelRow;
+
+namespace {
+
+struct Args {
+    std::string command;
+    std::string file;
+    std::string out;
+    std::string text;
+    std::uint64_t seed = 0;
+    bool haveSeed = false;
+    int count = 0;
+    int threads = 0;
+    int empty = 0;
+    bool prove = false;
+    bool list = false;
+};
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: levelgen --generate --seed S --count N --out FILE [--threads T]\n"
+                 "       levelgen --verify FILE [--prove] [--list]\n"
+                 "       levelgen --solve \"<LevelInfo text>\" [--empty N] [--shortest]\n"
+                 "       levelgen --dump FILE\n");
+    return 2;
+}
+
+bool ParseArgs(int argc, char** argv, Args& a) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto next = [&](std::string& into) {
+            if (i + 1 >= argc) return false;
+            into = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--generate") {
+            a.command = arg;
+        } else if (arg == "--verify" || arg == "--dump") {
+            a.command = arg;
+            if (!next(a.file)) return false;
+        } else if (arg == "--solve") {
+            a.command = arg;
+            if (!next(a.text)) return false;
+        } else if (arg == "--seed") {
+            if (!next(v)) return false;
+            a.seed = std::strtoull(v.c_str(), nullptr, 10);
+            a.haveSeed = true;
+        } else if (arg == "--count") {
+            if (!next(v)) return false;
+            a.count = std::atoi(v.c_str());
+        } else if (arg == "--threads") {
+            if (!next(v)) return false;
+            a.threads = std::atoi(v.c_str());
+        } else if (arg == "--empty") {
+            if (!next(v)) return false;
+            a.empty = std::atoi(v.c_str());
+        } else if (arg == "--out") {
+            if (!next(a.out)) return false;
+        } else if (arg == "--list") {
+            a.list = true;
+        } else if (arg == "--prove" || arg == "--shortest") {
+            a.prove = true;
+        } else {
+            std::fprintf(stderr, "levelgen: unknown argument %s\n", arg.c_str());
+            return false;
+        }
+    }
+    return !a.command.empty();
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+
+// Writes beside the target and renames, so a failed run never leaves half a file.
+bool WriteFile(const std::string& path, const std::string& text) {
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << text;
+        if (!out.flush()) return false;
+    }
+    return std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Level ranges the summaries group by.
+const int kRangeEnds[] = {2, 10, 50, 100, 300, 600, 1000, 1500, 2000, 3000, 1 << 30};
+
+std::string RangeName(int id) {
+    int lo = 1;
+    for (int end : kRangeEnds) {
+        if (id <= end) {
+            if (end == (1 << 30)) return std::to_string(lo) + "+";
+            return std::to_string(lo) + "-" + std::to_string(end);
+        }
+        lo = end + 1;
+    }
+    return "?";
+}
+
+struct RangeStats {
+    int count = 0;
+    int minLen = 1 << 30, maxLen = 0;
+    long sumLen = 0;
+    int minColors = 99, maxColors = 0;
+    void Add(int len, int colors) {
+        ++count;
+        minLen = std::min(minLen, len);
+        maxLen = std::max(maxLen, len);
+        sumLen += len;
+        minColors = std::min(minColors, colors);
+        maxColors = std::max(maxColors, colors);
+    }
+};
+
+void PrintRanges(const std::map<int, std::pair<std::string, RangeStats>>& ranges) {
+    std::printf("  %-11s %6s %8s %8s\n", "levels", "count", "moves", "colours");
+    for (const auto& [first, named] : ranges) {
+        const RangeStats& s = named.second;
+        std::printf("  %-11s %6d %3d-%-3d avg %4.1f  %2d-%-2d\n", named.first.c_str(), s.count,
+                    s.minLen, s.maxLen, s.count ? double(s.sumLen) / s.count : 0.0, s.minColors,
+                    s.maxColors);
+    }
+}
+
+int ColorCount(const std::vector<std::vector<int>>& bottles) {
+    std::set<int> seen;
+    for (auto& b : bottles)
+        for (int c : b)
+            if (c) seen.insert(c);
+    return static_cast<int>(seen.size());
+}
+
+// ---------------------------------------------------------------- generate
+
+struct Generated {
+    std::vector<DealtLevel> candidates;  // most wanted first
+    levelgen::LevelPlan plan;
+};
+
+Generated Candidates(int id, std::uint64_t seed, int round) {
+    Generated g;
+    if (levelgen::IsTeachingLevel(id)) {
+        DealtLevel d;
+        d.bottles = levelgen::TeachingLevel(id);
+        SolveOptions opt;
+        opt.proveShortest = true;
+        d.solution = SolveLevel(d.bottles, 0, opt);
+        g.candidates.push_back(std::move(d));
+        g.plan.id = id;
+        return g;
+    }
+    g.plan = levelgen::PlanLevel(id, seed);
+    // A later round only runs when every earlier candidate was taken already.
+    std::uint64_t stream = static_cast<std::uint64_t>(id) + (std::uint64_t(round) << 32);
+    g.candidates = DealCandidates(g.plan.recipe, MixSeed(seed, stream));
+    return g;
+}
+
+// Colour numbers for the level: the dealt colours 1..k map onto k of the
+// style colours, drawn per level so the boards do not all look alike.
+std::vector<std::vector<int>> Recolour(const std::vector<std::vector<int>>& bottles, int id,
+                                       std::uint64_t seed) {
+    std::vector<int> palette;
+    for (int c = 1; c <= levelgen::kStyleColors; ++c) palette.push_back(c);
+    Rng rng(MixSeed(seed ^ 0xC0105u, static_cast<std::uint64_t>(id)));
+    for (std::size_t i = palette.size(); i > 1; --i)
+        std::swap(palette[i - 1], palette[rng.Below(static_cast<std::uint32_t>(i))]);
+    std::vector<std::vector<int>> out = bottles;
+    for (auto& b : out)
+        for (int& c : b) c = palette[c - 1];
+    return out;
+}
+
+int Generate(const Args& a) {
+    if (!a.haveSeed || a.count < 2 || a.out.empty()) return Usage();
+    auto t0 = std::chrono::steady_clock::now();
+    int threads =
+        a.threads > 0 ? a.threads : std::max(1u, std::min(6u, std::thread::hardware_concurrency()));
+
+    // Candidates of every level in parallel: each level's deals depend on
+    // the seed and its id only, so the thread count changes nothing.
+    std::vector<Generated> gen(a.count + 1);
+    std::atomic<int> nextId{1};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&] {
+            for (int id = nextId++; id <= a.count; id = nextId++)
+                gen[id] = Candidates(id, a.seed, 0);
+        });
+    for (auto& th : pool) th.join();
+
+    // Then in level order: the first candidate whose board is new.
+    std::set<std::vector<BottleWord>> used;
+    std::vector<LevelRow> rows;
+    std::map<int, std::pair<std::string, RangeStats>> ranges;
+    std::vector<int> colourCount(a.count + 1);
+    int rounds = 0;
+    for (int id = 1; id <= a.count; ++id) {
+        const DealtLevel* chosen = nullptr;
+        for (int round = 0; !chosen; ++round) {
+            if (round > 0) {
+                gen[id] = Candidates(id, a.seed, round);
+                ++rounds;
+            }
+            if (round > 20) {
+                std::fprintf(stderr, "levelgen: level %d: no new board after %d rounds\n", id,
+                             round);
+                return 1;
+            }
+            for (const DealtLevel& d : gen[id].candidates) {
+                Board b;
+                Board::FromLists(d.bottles, d.emptyBottles, b);
+                if (used.insert(LayoutKey(b)).second) {
+                    chosen = &d;
+                    break;
+                }
+            }
+        }
+        std::vector<std::vector<int>> bottles =
+            levelgen::IsTeachingLevel(id) ? chosen->bottles : Recolour(chosen->bottles, id, a.seed);
+        LevelRow r;
+        r.id = id;
+        r.level = id;
+        r.bottleCount = static_cast<int>(bottles.size()) + chosen->emptyBottles;
+        levelgen::BoardShape(r.bottleCount, r.row, r.column);
+        r.info = FormatLevelInfo(bottles);
+        rows.push_back(std::move(r));
+        auto& slot = ranges[std::stoi(RangeName(id))];
+        slot.first = RangeName(id);
+        slot.second.Add(chosen->solution.Length(), ColorCount(bottles));
+    }
+
+    std::string document;
+    ReadFile(a.out, document);  // a missing file starts an empty document
+    std::string error;
+    if (!levelgen::SpliceTable(document, "Level", levelgen::FormatLevelTable(rows), &error)) {
+        std::fprintf(stderr, "levelgen: %s: %s\n", a.out.c_str(), error.c_str());
+        return 1;
+    }
+    if (!WriteFile(a.out, document)) {
+        std::fprintf(stderr, "levelgen: cannot write %s\n", a.out.c_str());
+        return 1;
+    }
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("levelgen: wrote %d levels to %s in %.1f s (%d threads, %d extra rounds)\n",
+                a.count, a.out.c_str(), secs, threads, rounds);
+    std::printf("shortest solutions by level range:\n");
+    PrintRanges(ranges);
+    return 0;
+}
+
+// ---------------------------------------------------------------- verify
+
+int Verify(const Args& a) {
+    std::string document;
+    if (!ReadFile(a.file, document)) {
+        std::fprintf(stderr, "levelgen: cannot read %s\n", a.file.c_str());
+        return 1;
+    }
+    std::vector<LevelRow> rows;
+    std::vector<std::string> problems;
+    std::string error;
+    if (!levelgen::ReadLevelTable(document, rows, problems, &error)) {
+        std::fprintf(stderr, "levelgen: %s: %s\n", a.file.c_str(), error.c_str());
+        return 1;
+    }
+    int bad = static_cast<int>(problems.size());
+    for (const std::string& p : problems) std::printf("BAD %s\n", p.c_str());
+    auto report = [&](const LevelRow& r, const std::string& why) {
+        std::printf("BAD level %d: %s\n", r.id, why.c_str());
+        ++bad;
+    };
+
+    // IDs 1..N, each once.
+    std::set<int> ids;
+    for (const LevelRow& r : rows)
+        if (!ids.insert(r.id).second) report(r, "ID used twice");
+    int n = static_cast<int>(rows.size());
+    for (int id = 1; id <= n; ++id)
+        if (!ids.count(id)) {
+            std::printf("BAD IDs: %d missing (IDs must run 1..%d)\n", id, n);
+            ++bad;
+        }
+
+    std::map<std::vector<BottleWord>, int> seen;
+    std::vector<double> times;
+    std::vector<double> nodes;
+    std::map<int, std::pair<std::string, RangeStats>> ranges;
+    int worstId = 0;
+    double worst = -1;
+    for (const LevelRow& r : rows) {
+        std::vector<std::vector<int>> bottles;
+        std::string why;
+        if (!ParseLevelInfo(r.info, bottles, &why)) {
+            report(r, "LevelInfo: " + why);
+            continue;
+        }
+        int empty = r.bottleCount - static_cast<int>(bottles.size());
+        if (empty < 0) {
+            report(r, "BottleCount " + std::to_string(r.bottleCount) + " is below the " +
+                          std::to_string(bottles.size()) + " listed bottles");
+            continue;
+        }
+        if (r.bottleCount > kMaxBottles - 1) {
+            report(r, std::to_string(r.bottleCount) +
+                          " bottles: the extra bottle would not fit the board of 18");
+            continue;
+        }
+        if (r.level != r.id) std::printf("note level %d: Level column says %d\n", r.id, r.level);
+        Board board;
+        if (!Board::FromLists(bottles, empty, board, &why)) {
+            report(r, why);
+            continue;
+        }
+        std::string counts = CheckColorCounts(board);
+        if (!counts.empty()) {
+            report(r, counts);
+            continue;
+        }
+        int maxColour = 0;
+        for (auto& b : bottles)
+            for (int c : b) maxColour = std::max(maxColour, c);
+        if (maxColour > levelgen::kStyleColors) {
+            report(r, "colour " + std::to_string(maxColour) + " has no ball sprite (1.." +
+                          std::to_string(levelgen::kStyleColors) + ")");
+            continue;
+        }
+        auto [it, fresh] = seen.insert({LayoutKey(board), r.id});
+        if (!fresh) report(r, "same board as level " + std::to_string(it->second));
+
+        SolveOptions opt;
+        opt.proveShortest = a.prove || r.id <= 2;
+        auto t0 = std::chrono::steady_clock::now();
+        SolveResult s = SolveBoard(board, opt);
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                        .count();
+        times.push_back(ms);
+        nodes.push_back(static_cast<double>(s.nodes));
+        if (ms > worst) {
+            worst = ms;
+            worstId = r.id;
+        }
+        if (!s.Solved()) {
+            report(r, s.status == SolveStatus::Unsolvable ? "cannot be solved"
+                                                          : "no solution within the node budget");
+            continue;
+        }
+        if (s.Length() == 0) report(r, "already solved at the start");
+        if (!CheckSolution(board, s.moves)) report(r, "solver returned a wrong list");
+        // The tutorial guides one move on level 1 and two on level 2.
+        if (r.id <= 2 && s.Length() != r.id)
+            report(r, "teaching level needs " + std::to_string(s.Length()) + " moves, not " +
+                          std::to_string(r.id));
+        auto& slot = ranges[std::stoi(RangeName(r.id))];
+        slot.first = RangeName(r.id);
+        slot.second.Add(s.Length(), ColorCount(bottles));
+        if (a.list)
+            std::printf("level %d: %d colours, %d bottles, %d empty, %d moves%s, %zu boards\n",
+                        r.id, ColorCount(bottles), r.bottleCount, empty, s.Length(),
+                        s.shortest ? " (shortest)" : "", s.nodes);
+    }
+
+    std::printf("levels: %d, bad: %d\n", n, bad);
+    if (!times.empty()) {
+        std::printf("solve time: median %.3f ms, worst %.3f ms (level %d), total %.0f ms\n",
+                    Median(times), worst, worstId, [&] {
+                        double t = 0;
+                        for (double x : times) t += x;
+                        return t;
+                    }());
+        std::printf("nodes expanded: median %.0f, worst %.0f\n", Median(nodes),
+                    *std::max_element(nodes.begin(), nodes.end()));
+        std::printf("solution lengths by level range (%s):\n",
+                    a.prove ? "proven shortest" : "found, not always shortest");
+        PrintRanges(ranges);
+    }
+    return bad == 0 ? 0 : 1;
+}
+
+// ---------------------------------------------------------------- solve
+
+int Solve(const Args& a) {
+    std::vector<std::vector<int>> bottles;
+    std::string why;
+    if (!ParseLevelInfo(a.text, bottles, &why)) {
+        std::fprintf(stderr, "levelgen: %s\n", why.c_str());
+        return 1;
+    }
+    SolveOptions opt;
+    opt.proveShortest = a.prove;
+    SolveResult s = SolveLevel(bottles, a.empty, opt);
+    switch (s.status) {
+        case SolveStatus::Invalid:
+            std::printf("invalid layout: %s\n", s.error.c_str());
+            return 1;
+        case SolveStatus::Unsolvable:
+            std::printf("no solution (%zu boards searched)\n", s.nodes);
+            return 1;
+        case SolveStatus::LimitReached:
+            std::printf("no solution found within the node budget (%zu boards)\n", s.nodes);
+            return 1;
+        case SolveStatus::Solved:
+            break;
+    }
+    std::printf("%d moves (%s), %zu boards expanded\n", s.Length(),
+                s.shortest ? "shortest" : "not proven shortest", s.nodes);
+    for (std::size_t i = 0; i < s.moves.size(); ++i)
+        std::printf("%3zu: %d -> %d\n", i + 1, s.moves[i].from + 1, s.moves[i].to + 1);
+    return 0;
+}
+
+int Dump(const Args& a) {
+    std::string document;
+    if (!ReadFile(a.file, document)) {
+        std::fprintf(stderr, "levelgen: cannot read %s\n", a.file.c_str());
+        return 1;
+    }
+    std::vector<LevelRow> rows;
+    std::vector<std::string> problems;
+    std::string error;
+    if (!levelgen::ReadLevelTable(document, rows, problems, &error)) {
+        std::fprintf(stderr, "levelgen: %s: %s\n", a.file.c_str(), error.c_str());
+        return 1;
+    }
+    for (const LevelRow& r : rows)
+        std::printf("%d\t%d\t%d\t%d\t%d\t%s\n", r.id, r.level, r.bottleCount, r.row, r.column,
+                    r.info.c_str());
+    return problems.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args a;
+    if (!ParseArgs(argc, argv, a)) return Usage();
+    if (a.command == "--generate") return Generate(a);
+    if (a.command == "--verify") return Verify(a);
+    if (a.command == "--solve") return Solve(a);
+    if (a.command == "--dump") return Dump(a);
+    return Usage();
+}
