@@ -133,7 +133,10 @@ std::string Fixed(double value, int decimals) {
         if (i < 0) all.insert(all.begin(), '1');
     }
     std::string result = all.substr(0, all.size() - static_cast<size_t>(decimals));
-    if (decimals > 0) result += "." + all.substr(all.size() - static_cast<size_t>(decimals));
+    if (decimals > 0) {
+        result += '.';
+        result.append(all, all.size() - static_cast<size_t>(decimals));
+    }
     bool zero = result.find_first_not_of("0.") == std::string::npos;
     if (std::signbit(value) && !zero) result.insert(result.begin(), '-');
     return result;

@@ -28,8 +28,9 @@ std::string PlayerPrefsAES::StoredName(std::string_view key) {
 void PlayerPrefsAES::SetString(std::string_view key, std::string_view value) {
     auto cipher = AESUtil::DefaultEncrypt(value);
     if (!cipher) {
-        engine::Log::Error("prefs-aes",
-                           "\"" + std::string(key) + "\" not stored: no usable AESKey");
+        std::string message(1, '"');
+        message.append(key).append("\" not stored: no usable AESKey");
+        engine::Log::Error("prefs-aes", message);
         return;
     }
     engine::PlayerPrefs::SetString(StoredName(key), *cipher);
@@ -56,6 +57,8 @@ std::optional<std::string> PlayerPrefsAES::Read(std::string_view key) {
     if (stored.empty()) return std::nullopt;
     auto text = AESUtil::DefaultDecrypt(stored);
     if (!text) {
+        // Bounded: a flood of distinct bad values must not grow memory without end.
+        if (Reported().size() >= 256) Reported().clear();
         if (Reported().insert(stored).second)
             engine::Log::Warning("prefs-aes", "stored value of \"" + std::string(key) +
                                                   "\" cannot be decrypted; reading it as absent");
