@@ -5,12 +5,14 @@
 #include <random>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/backend/Backend.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/input/Input.h"
 #include "engine/random/Random.h"
+#include "engine/render/Graphics.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
@@ -37,7 +39,10 @@ Engine::Engine(EngineOptions options)
       random_(std::make_unique<Random>(options.seed ? *options.seed : std::random_device{}())),
       mainQueue_(std::make_unique<MainThreadQueue>()),
       routines_(std::make_unique<RoutineScheduler>(time_)),
-      input_(std::make_unique<Input>(*this)) {
+      input_(std::make_unique<Input>(*this)),
+      graphics_(std::make_unique<Graphics>()),
+      audio_(std::make_unique<Audio>(TUBESORT_ASSET_DIR, [this] { return time_.unscaledTime; })) {
+    input_->SetHitTest([this](Vec2 p) { return graphics_->HitTest(p); });
     previous_ = gCurrent;
     gCurrent = this;
     scene_ = std::make_unique<Scene>(*this);

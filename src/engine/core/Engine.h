@@ -38,6 +38,8 @@
 
 namespace engine {
 
+class Audio;
+class Graphics;
 class Input;
 class MainThreadQueue;
 class Random;
@@ -70,6 +72,8 @@ public:
     MainThreadQueue& GetMainThreadQueue() { return *mainQueue_; }
     Random& GetRandom() { return *random_; }
     Clock& GetClock() { return *clock_; }
+    Graphics& GetGraphics() { return *graphics_; }
+    Audio& GetAudio() { return *audio_; }
     void SetClock(std::unique_ptr<Clock> clock);
 
     // Scenes
@@ -111,6 +115,8 @@ private:
     std::unique_ptr<MainThreadQueue> mainQueue_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<Graphics> graphics_;  // outlive the scene: sprites and sounds unregister on teardown
+    std::unique_ptr<Audio> audio_;
     std::unique_ptr<Scene> scene_;  // last: torn down first, while the rest still works
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
     std::string activeScene_;

@@ -40,6 +40,13 @@ struct Affine2 {
         return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
+    // The map back; the identity when this one squashes the plane flat.
+    Affine2 Inverse() const {
+        float det = a * d - b * c;
+        if (det == 0) return {};
+        float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+        return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+    }
     bool IsIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
     // True when the map keeps rectangles axis-aligned (no rotation or shear).
     bool IsAxisAligned() const { return b == 0 && c == 0; }

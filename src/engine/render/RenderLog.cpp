@@ -1,14 +1,11 @@
 #include "engine/render/RenderLog.h"
 
-#include <cstdio>
-#include <string>
+#include "engine/core/Log.h"
 
 namespace engine {
 
 void LogRender(std::string_view message) {
-    std::string line = "render: ";
-    line += message;
-    std::fprintf(stderr, "%s\n", line.c_str());
+    Log::Warning("render", message);
 }
 
 }  // namespace engine

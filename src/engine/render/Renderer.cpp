@@ -22,7 +22,7 @@ size_t DrawList::CountTexts() const {
 }
 
 Renderer::Renderer(SpriteLibrary& sprites, FontMetrics& metrics)
-    : sprites_(sprites), metrics_(metrics) {}
+    : sprites_(sprites), metrics_(&metrics) {}
 
 void Renderer::BeginFrame() {
     assert(clips_.empty() && "PushClip without PopClip in the last frame");
@@ -72,7 +72,7 @@ void Renderer::DrawText(const TextDraw& draw) {
 }
 
 Vec2 Renderer::MeasureText(std::string_view text, const TextStyle& style, float wrapWidth) {
-    return MeasureTextSize(text, style, wrapWidth, metrics_);
+    return MeasureTextSize(text, style, wrapWidth, *metrics_);
 }
 
 void Renderer::PushClip(const Rect& canvasRect) {

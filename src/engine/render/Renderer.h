@@ -21,6 +21,8 @@ namespace engine {
 class Renderer {
 public:
     Renderer(SpriteLibrary& sprites, FontMetrics& metrics);
+    // The back end's real font replaces the stand-in; layout follows it from then on.
+    void SetMetrics(FontMetrics& metrics) { metrics_ = &metrics; }
 
     // Frame
     void BeginFrame();           // forget the last frame's calls
@@ -40,7 +42,7 @@ public:
     // Text measuring, same rules as DrawText. wrapWidth <= 0: one line per '\n'.
     Vec2 MeasureText(std::string_view text, const TextStyle& style, float wrapWidth = 0);
     TextLayout LayOut(const TextDraw& draw) {
-        return LayOutText(draw.text, draw.style, draw.rect, metrics_);
+        return LayOutText(draw.text, draw.style, draw.rect, *metrics_);
     }
 
     // Clipping (masks). Calls between Push and Pop draw only inside the
@@ -51,13 +53,13 @@ public:
 
     // Resources
     SpriteLibrary& Sprites() { return sprites_; }
-    FontMetrics& Metrics() { return metrics_; }
+    FontMetrics& Metrics() { return *metrics_; }
 
 private:
     void Add(DrawCommand&& command);
 
     SpriteLibrary& sprites_;
-    FontMetrics& metrics_;
+    FontMetrics* metrics_;
     DrawList list_;
     std::vector<Rect> clips_;
     int layer_ = 0;

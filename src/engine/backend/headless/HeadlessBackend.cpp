@@ -1,5 +1,8 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 
+#include "engine/core/Engine.h"
+#include "engine/render/Graphics.h"
+
 namespace engine {
 
 void HeadlessBackend::PollEvents(std::vector<InputEvent>& out) {
@@ -7,6 +10,11 @@ void HeadlessBackend::PollEvents(std::vector<InputEvent>& out) {
         out.push_back(std::move(pending_.front()));
         pending_.pop_front();
     }
+}
+
+void HeadlessBackend::Present(Engine& engine) {
+    ++presentCount_;
+    engine.GetGraphics().DrawFrame();
 }
 
 }  // namespace engine

@@ -16,7 +16,8 @@ public:
     const char* GetName() const override { return "headless"; }
     void PollEvents(std::vector<InputEvent>& out) override;
     double GetFrameDelta() override { return frameDelta_; }
-    void Present(Engine& engine) override { ++presentCount_; }
+    // Builds the frame's draw list (Graphics::LastFrame) without drawing it.
+    void Present(Engine& engine) override;
 
     // Scripted input: delivered at the start of the next frame, in order.
     void Push(InputEvent event) { pending_.push_back(std::move(event)); }

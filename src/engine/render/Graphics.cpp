@@ -1,0 +1,95 @@
+#include "engine/render/Graphics.h"
+
+#include <algorithm>
+
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+Graphics::Graphics(std::string assetRoot)
+    : sprites_(std::move(assetRoot)), renderer_(sprites_, approxMetrics_) {}
+
+Graphics::~Graphics() = default;
+
+void Graphics::SetFontMetrics(FontMetrics* metrics) {
+    renderer_.SetMetrics(metrics ? *metrics : approxMetrics_);
+}
+
+void Graphics::AddSprite(Ref<SpriteRenderer> sprite) {
+    RemoveSprite(sprite);
+    spriteRenderers_.push_back({sprite, nextSequence_++});
+}
+
+void Graphics::RemoveSprite(Ref<SpriteRenderer> sprite) {
+    std::erase_if(spriteRenderers_, [&](const Entry& e) { return e.sprite == sprite; });
+}
+
+std::vector<SpriteRenderer*> Graphics::SortedSprites() {
+    // Destroyed renderers drop out here even if their OnDisable has not run yet.
+    std::erase_if(spriteRenderers_, [](const Entry& e) { return !e.sprite; });
+    std::stable_sort(spriteRenderers_.begin(), spriteRenderers_.end(),
+                     [](const Entry& a, const Entry& b) {
+                         int oa = a.sprite->GetSortingOrder(), ob = b.sprite->GetSortingOrder();
+                         return oa != ob ? oa < ob : a.sequence < b.sequence;
+                     });
+    std::vector<SpriteRenderer*> out;
+    out.reserve(spriteRenderers_.size());
+    for (const Entry& e : spriteRenderers_) {
+        if (SpriteRenderer* s = e.sprite.Get(); s && s->IsActiveAndEnabled()) out.push_back(s);
+    }
+    return out;
+}
+
+const DrawList& Graphics::DrawFrame() {
+    ++frames_;
+    renderer_.BeginFrame();
+    renderer_.SetClearColor(clearColor_);
+    renderer_.SetLayer(kSceneLayer);
+    for (SpriteRenderer* s : SortedSprites()) s->Draw(renderer_);
+    // A drawer may add or remove drawers; walk a copy of the ids.
+    std::vector<int> ids;
+    for (auto& [id, drawer] : drawers_) ids.push_back(id);
+    for (int id : ids) {
+        auto it =
+            std::find_if(drawers_.begin(), drawers_.end(), [&](auto& d) { return d.first == id; });
+        if (it == drawers_.end()) continue;
+        Drawer drawer = it->second;
+        renderer_.SetLayer(kSceneLayer);
+        drawer(renderer_);
+        // A drawer that forgot a PopClip must not clip everyone after it.
+        while (renderer_.ClipDepth() > 0) renderer_.PopClip();
+    }
+    return renderer_.EndFrame();
+}
+
+int Graphics::AddDrawer(Drawer drawer) {
+    int id = nextDrawerId_++;
+    drawers_.emplace_back(id, std::move(drawer));
+    return id;
+}
+
+void Graphics::RemoveDrawer(int id) {
+    std::erase_if(drawers_, [&](auto& d) { return d.first == id; });
+}
+
+Ref<GameObject> Graphics::HitTest(Vec2 canvasPoint) {
+    if (uiHitTest_) {
+        if (Ref<GameObject> hit = uiHitTest_(canvasPoint)) return hit;
+    }
+    return HitTestScene(canvasPoint);
+}
+
+Ref<GameObject> Graphics::HitTestScene(Vec2 canvasPoint) {
+    std::vector<SpriteRenderer*> sorted = SortedSprites();
+    // Topmost first: the reverse of the drawing order.
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
+        SpriteRenderer* s = *it;
+        if (s->IsRaycastTarget() && s->GetSprite() && s->Contains(canvasPoint)) {
+            return Ref<GameObject>(&s->GetGameObject());
+        }
+    }
+    return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Graphics.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+bool SpriteRenderer::SetSprite(std::string_view atlas, std::string_view name) {
+    sprite_ = GetEngine().GetGraphics().GetSprites().Find(atlas, name);
+    return static_cast<bool>(sprite_);
+}
+
+Vec2 SpriteRenderer::GetDrawnSize() const {
+    if (size_.x != 0 || size_.y != 0) return size_;
+    Vec2 native = GetEngine().GetGraphics().GetSprites().NativeSize(sprite_);
+    return native * (1.0f / canvas::kPixelsPerUnit);
+}
+
+Rect SpriteRenderer::LocalRect() const {
+    Vec2 s = GetDrawnSize();
+    return {-s.x * pivot_.x, -s.y * pivot_.y, s.x, s.y};
+}
+
+Affine2 SpriteRenderer::LocalToCanvas() const {
+    // The object's transform as an affine of the x-y plane, read off three points.
+    const GameObject& go = GetGameObject();
+    Vec3 o = go.TransformPoint({0, 0, 0});
+    Vec3 ex = go.TransformPoint({1, 0, 0});
+    Vec3 ey = go.TransformPoint({0, 1, 0});
+    Affine2 local{ex.x - o.x, ex.y - o.y, ey.x - o.x, ey.y - o.y, o.x, o.y};
+    return canvas::WorldToCanvasMap() * local;
+}
+
+bool SpriteRenderer::Contains(Vec2 canvasPoint) const {
+    Vec2 p = LocalToCanvas().Inverse().Apply(canvasPoint);
+    return LocalRect().Contains(p.x, p.y);
+}
+
+void SpriteRenderer::Draw(Renderer& renderer) const {
+    if (!sprite_) return;
+    SpriteDraw d;
+    d.sprite = sprite_;
+    // In pixels of an unscaled object, so 9-slice borders (native pixels) keep their size.
+    constexpr float k = canvas::kPixelsPerUnit;
+    Rect r = LocalRect();
+    d.rect = {r.x * k, r.y * k, r.width * k, r.height * k};
+    d.transform = LocalToCanvas() * Affine2::Scale(1 / k, 1 / k);
+    d.color = color_;
+    d.flipX = flipX_;
+    d.flipY = flipY_;
+    d.sliced = sliced_;
+    renderer.DrawSprite(d);
+}
+
+void SpriteRenderer::OnEnable() {
+    GetEngine().GetGraphics().AddSprite(Ref<SpriteRenderer>(this));
+}
+
+void SpriteRenderer::OnDisable() {
+    GetEngine().GetGraphics().RemoveSprite(Ref<SpriteRenderer>(this));
+}
+
+}  // namespace engine
