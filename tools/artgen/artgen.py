@@ -16,6 +16,7 @@ Standard library only.
 """
 
 import argparse
+import json
 import math
 import os
 import sys
@@ -1888,8 +1889,70 @@ def write(out, base):
     print("artgen: %d pictures, %d written, %d stale removed" % (len(out), changed, removed))
 
 
-def check(out, base):
+def table_rows(data, name):
+    table = data.get(name)
+    if not isinstance(table, dict):
+        return None
+    cols = table.get("Columes", [])
+    return [dict(zip(cols, row)) for row in table.get("Values", [])]
+
+
+def level_colours(rows):
+    """Every colour number the level table uses."""
+    used = set()
+    for row in rows:
+        info = row.get("LevelInfo")
+        try:
+            bottles = json.loads(info) if isinstance(info, str) else info
+        except ValueError:
+            continue
+        for bottle in bottles or []:
+            items = bottle
+            if isinstance(bottle, str):
+                items = [p for p in bottle.replace("[", "").replace("]", "").split(",") if p.strip()]
+            for item in items:
+                try:
+                    value = int(item)
+                except (TypeError, ValueError):
+                    continue
+                if value > 0:
+                    used.add(value)
+    return used
+
+
+def coverage(out, base):
+    """Problems where the shipped data names a picture the art does not have."""
     bad = []
+    path = os.path.join(base, "Data.json")
+    if not os.path.exists(path):
+        return bad
+    with open(path, encoding="utf-8") as fh:
+        try:
+            data = json.load(fh)
+        except ValueError as err:
+            print("artgen: Data.json does not parse (%s); style coverage not checked" % err)
+            return bad
+    sprites = {rel[3:-4] for rel in out if rel.startswith("UI/")}
+    colours = level_colours(table_rows(data, "Level") or [])
+    families = (("BallStyle_ID", ["Style{0}_Try_Ball"] +
+                 ["Style{0}_Ball%d" % c for c in sorted(colours)]),
+                ("BuretStyle_ID", ["Style{0}_buret", "Style{0}_Try_buret"]),
+                ("WallPaperStyle_ID", ["Style{0}_WallPaper_shop", "WallPaper_Try_{0}"]))
+    for table, names in families:
+        for row in table_rows(data, table) or []:
+            for pattern in names:
+                name = pattern.format(row.get("ID"))
+                if name not in sprites:
+                    bad.append("%s row %s needs the sprite %s" % (table, row.get("ID"), name))
+            if table == "WallPaperStyle_ID":
+                rel = "Style_WallPaper/Style%s_WallPaper.svg" % row.get("ID")
+                if rel not in out:
+                    bad.append("%s row %s needs %s" % (table, row.get("ID"), rel))
+    return bad
+
+
+def check(out, base):
+    bad = coverage(out, base)
     for rel, text in sorted(out.items()):
         path = os.path.join(base, rel)
         if not os.path.exists(path):
@@ -1904,13 +1967,47 @@ def check(out, base):
     return 1 if bad else 0
 
 
+def board_previews():
+    """Boards on every wallpaper, for looking at: twelve tubes holding the twelve
+    colours, each wallpaper with a different tube and ball style."""
+    out = {}
+    for w in range(1, len(WALLPAPERS) + 1):
+        tube = (w - 1) % len(TUBE_STYLE_NAMES) + 1
+        style = (w - 1) % len(BALL_STYLE_NAMES) + 1
+        svg = Svg(WALL_W, WALL_H)
+        draw_wallpaper(svg, w)
+        s = 0.8
+        for i in range(12):
+            row, col = divmod(i, 6)
+            x = 30 + col * 110
+            y = 260 + row * 420
+            svg.begin(translate(x, y, s))
+            draw_tube(svg, tube)
+            for k in range(4):
+                number = (i + k * 5) % 12 + 1
+                cx, cy = TUBE_SLOTS[k]
+                svg.begin(translate(cx - 48, cy - 48))
+                draw_ball(svg, style, number)
+                svg.end()
+            svg.end()
+        out["board_%d.svg" % w] = svg.render()
+    return out
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--preview", metavar="DIR",
+                    help="also write board previews (not game assets) into DIR")
     ap.add_argument("--out", default=os.path.join(ROOT, "assets"), help="asset folder")
     ap.add_argument("--check", action="store_true", help="compare instead of writing")
     ap.add_argument("--list", action="store_true", help="print the sprite names")
     args = ap.parse_args()
     out = build()
+    if args.preview:
+        os.makedirs(args.preview, exist_ok=True)
+        for name, text in board_previews().items():
+            with open(os.path.join(args.preview, name), "w", encoding="utf-8") as fh:
+                fh.write(text)
     if args.list:
         for rel in sorted(out):
             print(rel)
