@@ -85,6 +85,15 @@ void PreferenceStore::Open() {
     }
     db_ = db;
     sqlite3_busy_timeout(db_, 2000);
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        // Write-protected: every set would fail, so keep what can be read and
+        // carry on in memory rather than throw on each one.
+        LogPrefs(LogLevel::Error,
+                 "read-only database " + path_.string() + "; changes are kept in memory only");
+        Load();
+        CloseDatabase();
+        return;
+    }
 
     // WAL with FULL sync: each commit is on disk when it returns, at one sync
     // per set instead of the rollback journal's several.

@@ -11,7 +11,10 @@
 //
 // A database that cannot be opened or is corrupt is left untouched on disk: the
 // store logs one line and runs in memory, so the game keeps going but nothing
-// set from then on survives the run (IsPersistent() says which).
+// set from then on survives the run (IsPersistent() says which). A
+// write-protected one is read, then treated the same way.
+//
+// Main loop only: the store takes no lock.
 
 #include <filesystem>
 #include <map>
