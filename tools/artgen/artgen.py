@@ -53,15 +53,15 @@ PALETTE = {
 # neighbours still read apart on a small screen or to a colour-blind eye. Colour
 # numbers 2..8 follow the names the board's colour enumeration gives them.
 BALL_COLOURS = [
-    (1, "pink", "#FF7EB6"),
+    (1, "pink", "#FFA3CF"),
     (2, "orange", "#FF8A1F"),
     (3, "yellow", "#FFDA3A"),
     (4, "green", "#2EAF4A"),
     (5, "cyan", "#52DDF0"),
-    (6, "blue", "#2A5BD7"),
-    (7, "purple", "#8B47D9"),
+    (6, "blue", "#2450C8"),
+    (7, "purple", "#A064EC"),
     (8, "red", "#E3262E"),
-    (9, "brown", "#8A5632"),
+    (9, "brown", "#6F4122"),
     (10, "white", "#F5F2EA"),
     (11, "ink", "#30334F"),
     (12, "lime", "#A8E22E"),
