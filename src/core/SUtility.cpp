@@ -3,25 +3,41 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/core/Engine.h"
+#include "engine/time/Clock.h"
+
 namespace game {
 
 using namespace std::chrono;
 
 namespace {
 
-sys_seconds WallNow() {
-    return floor<seconds>(system_clock::now());
+DateTime FromEngine(const engine::LocalDateTime& t) {
+    return DateTime{seconds{t.ToEpochSeconds()}};
+}
+
+// The local date-time of the Unix epoch as seconds of its own calendar. A system
+// clock knows the zone's history; any other clock has one fixed offset.
+std::int64_t LocalEpoch(const engine::Clock& clock) {
+    if (dynamic_cast<const engine::SystemClock*>(&clock)) {
+        std::time_t zero = 0;
+        std::tm tm{};
+        localtime_r(&zero, &tm);
+        return engine::LocalDateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                                     tm.tm_hour,        tm.tm_min,     tm.tm_sec}
+            .ToEpochSeconds();
+    }
+    return clock.NowLocal().ToEpochSeconds() - clock.NowUnix();
+}
+
+const engine::Clock& WallClock() {
+    static const engine::SystemClock system;
+    engine::Engine* engine = engine::Engine::Current();
+    if (engine) return engine->GetClock();
+    return system;
 }
 
 }  // namespace
-
-DateTime SUtility::ToLocal(sys_seconds instant) {
-    std::time_t t = instant.time_since_epoch().count();
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return MakeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                        tm.tm_sec);
-}
 
 DateTime SUtility::MakeDateTime(int year, int month, int day, int hour, int minute, int second) {
     local_days date{std::chrono::year{year} / month / day};
@@ -29,15 +45,15 @@ DateTime SUtility::MakeDateTime(int year, int month, int day, int hour, int minu
 }
 
 DateTime SUtility::Now() {
-    return ToLocal(WallNow());
+    return FromEngine(WallClock().NowLocal());
 }
 
 std::int64_t SUtility::Stamp_TimeToStamp(DateTime dateTime) {
-    return (dateTime - ToLocal(sys_seconds{})).count();
+    return dateTime.time_since_epoch().count() - LocalEpoch(WallClock());
 }
 
 DateTime SUtility::Stamp_StampToTime(std::int64_t timeStamp) {
-    return ToLocal(sys_seconds{}) + seconds{timeStamp};
+    return DateTime{seconds{LocalEpoch(WallClock()) + timeStamp}};
 }
 
 std::int64_t SUtility::Stamp_NowDateTime() {

@@ -24,9 +24,8 @@ struct SUtility {
     static std::int64_t Stamp_Date_00_00_00(DateTime now);
     static std::int64_t Stamp_Date_23_59_59(DateTime now);
 
-    // Local date-time of the wall clock now, and of any Unix instant.
+    // Local date-time of the engine's wall clock now.
     static DateTime Now();
-    static DateTime ToLocal(std::chrono::sys_seconds instant);
     // A local date-time from its parts (month 1-12).
     static DateTime MakeDateTime(int year, int month, int day, int hour = 0, int minute = 0,
                                  int second = 0);

@@ -1,0 +1,16 @@
+#pragma once
+// Text resources of the game's resource folder, by name without extension
+// ("Data", "ClientConfig", "WordFilter").
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+// The whole text, or nullopt (with one log line) when there is no such resource.
+std::optional<std::string> LoadTextResource(std::string_view name);
+// The same without the log line; safe off the main loop.
+std::optional<std::string> ReadTextResource(std::string_view name);
+
+}  // namespace game
