@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libfontconfig-dev fonts-noto-cjk
   rapidjson-dev nlohmann-json3-dev
+  python3
 )
 
 missing=()
