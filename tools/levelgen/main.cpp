@@ -298,6 +298,33 @@ int Generate(const Args& a) {
 
 // ---------------------------------------------------------------- verify
 
+// Plays the moves the tutorial hand shows on levels 1 and 2: the ball is the
+// top of the first mixed full bottle, else of the bottle still selected from
+// the last move, else of the first bottle; it goes to the first other bottle
+// that takes it. True when those `steps` moves win the level.
+bool GuidedMovesWin(Board board, int steps) {
+    int selected = -1;
+    for (int step = 0; step < steps; ++step) {
+        int from = -1;
+        for (int i = 0; i < board.Count() && from < 0; ++i)
+            if (Board::Size(board.At(i)) == kCapacity && !Board::IsComplete(board.At(i))) from = i;
+        if (from < 0 && selected >= 0 && board.At(selected) != 0) from = selected;
+        if (from < 0 && board.Count() > 0 && board.At(0) != 0) from = 0;
+        if (from < 0 || Board::IsComplete(board.At(from)))
+            return false;  // a finished bottle ignores taps
+        int to = -1;
+        for (int i = 0; i < board.Count() && to < 0; ++i)
+            if (i != from &&
+                (board.At(i) == 0 || Board::Top(board.At(i)) == Board::Top(board.At(from))) &&
+                Board::Size(board.At(i)) < kCapacity)
+                to = i;
+        if (to < 0) return false;
+        board.Apply({from, to});
+        selected = from;
+    }
+    return board.IsSolved();
+}
+
 int Verify(const Args& a) {
     std::string document;
     if (!ReadFile(a.file, document)) {
@@ -398,6 +425,8 @@ int Verify(const Args& a) {
         if (r.id <= 2 && s.Length() != r.id)
             report(r, "teaching level needs " + std::to_string(s.Length()) + " moves, not " +
                           std::to_string(r.id));
+        if (r.id <= 2 && !GuidedMovesWin(board, r.id))
+            report(r, "the tutorial's guided moves do not win it");
         auto& slot = ranges[std::stoi(RangeName(r.id))];
         slot.first = RangeName(r.id);
         slot.second.Add(s.Length(), ColorCount(bottles));

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The arguments the shipped levels are dealt with. Run it (after building
+# levelgen) to rewrite the "Level" table of assets/Data.json; the other
+# tables of the file stay as they are. tests/cli/levels.sh sources it to
+# check that the committed table still comes out of these arguments.
+LEVEL_SEED=20261223
+LEVEL_COUNT=3000
+
+if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
+    set -euo pipefail
+    src=${SRC:-$(cd "$(dirname "$0")/../.." && pwd)}
+    gen=${LEVELGEN:-$src/build/ci/tools/levelgen/levelgen}
+    "$gen" --generate --seed "$LEVEL_SEED" --count "$LEVEL_COUNT" --out "$src/assets/Data.json"
+    "$gen" --verify "$src/assets/Data.json" | tail -n 16
+fi
