@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <ranges>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,11 +113,9 @@ public:
     std::string ToString() const override;
     void Write(JsonWriter& writer) const override;
 
-    // Appends without looking for an existing key; the caller knows the key
-    // is new (the parser checks duplicates itself).
-    void AppendNew(std::string_view key, JPtr<JToken> value);
-
 private:
+    // Appends without looking for an existing key; the caller knows it is new.
+    void AppendNew(std::string_view key, JPtr<JToken> value);
     JObject() : JCollection(JType::Object) {}
     JPtr<JObject> Self() const { return JPtr<JObject>(const_cast<JObject*>(this)); }
     int Find(std::string_view key) const;
@@ -131,6 +130,8 @@ private:
 
 class JArray final : public JCollection {
 public:
+    using ItemList = std::vector<JPtr<JToken>, jpool::Allocator<JPtr<JToken>>>;
+
     static JPtr<JArray> New() { return JPtr<JArray>(new JArray()); }
     // Elements converted by JToken::Create.
     template <class R>
@@ -151,7 +152,7 @@ public:
     void Set(std::string_view name, JPtr<JToken> value) override;
     int Count() const override { return static_cast<int>(items_.size()); }
     JPtr<JToken> At(int position) const override { return items_[position]; }
-    const std::vector<JPtr<JToken>>& Items() const { return items_; }
+    const ItemList& Items() const { return items_; }
     bool IsReadOnly() const { return false; }
 
     void Add(JPtr<JToken> value);
@@ -200,15 +201,19 @@ public:
     std::string ToString() const override;
     void Write(JsonWriter& writer) const override;
 
-    // Appends a node that is known to be present (the parser's fast path).
-    void AppendNew(JPtr<JToken> value) { items_.push_back(std::move(value)); }
+    // Moves the nodes out of the span onto the end (the parser's fast path;
+    // every handle must be set).
+    void AppendMoved(std::span<JPtr<JToken>> nodes) {
+        items_.insert(items_.end(), std::make_move_iterator(nodes.begin()),
+                      std::make_move_iterator(nodes.end()));
+    }
 
 private:
     JArray() : JCollection(JType::Array) {}
     JPtr<JArray> Self() const { return JPtr<JArray>(const_cast<JArray*>(this)); }
     void CheckIndex(int index) const;
 
-    std::vector<JPtr<JToken>> items_;
+    ItemList items_;
 };
 
 // [SECTION] JToken::Create

@@ -1,6 +1,8 @@
 #include "framework/json/JToken.h"
 
 #include <charconv>
+#include <span>
+#include <vector>
 
 #include "framework/json/JCollection.h"
 #include "framework/json/JsonReader.h"
@@ -32,7 +34,7 @@ const char* JTypeName(JType type) {
 
 JInvalidTypeException::JInvalidTypeException(const JToken& node, std::string_view operation)
     : JsonException("Try to do " + std::string(operation) + "() on " + JTypeName(node.Type()) +
-                    " token! (name=\"" + node.Name() + "\")") {}
+                    " token! (name=\"" + std::string(node.Name()) + "\")") {}
 
 JInvalidTypeException::JInvalidTypeException(std::string_view valueType,
                                              std::string_view targetType)
@@ -40,19 +42,30 @@ JInvalidTypeException::JInvalidTypeException(std::string_view valueType,
                     std::string(targetType) + "!") {}
 
 JIndexOutOfRangeException::JIndexOutOfRangeException(const JToken& array, int index)
-    : JsonException("Index " + std::to_string(index) + " out of array range! (count=" +
-                    std::to_string(array.Count()) + ",name=\"" + array.Name() + "\")") {}
+    : JsonException("Index " + std::to_string(index) +
+                    " out of array range! (count=" + std::to_string(array.Count()) + ",name=\"" +
+                    std::string(array.Name()) + "\")") {}
 
 // [SECTION] Name
 
+JToken::~JToken() {
+    ClearName();
+}
+
 void JToken::SetName(std::string_view name) {
-    name_.assign(name.data(), name.size());
-    hasName_ = true;
+    if (name_ && nameSize_ == name.size() && name.compare(0, name.size(), name_, nameSize_) == 0)
+        return;
+    ClearName();
+    name_ = static_cast<char*>(jpool::Allocate(name.size() + 1));
+    name.copy(name_, name.size());
+    name_[name.size()] = '\0';
+    nameSize_ = static_cast<uint32_t>(name.size());
 }
 
 void JToken::ClearName() {
-    name_.clear();
-    hasName_ = false;
+    if (name_) jpool::Free(name_, nameSize_ + 1);
+    name_ = nullptr;
+    nameSize_ = 0;
 }
 
 void JToken::Fail(const char* operation) const {
@@ -63,63 +76,83 @@ void JToken::Fail(const char* operation) const {
 
 namespace {
 
-JPtr<JToken> BuildValue(JsonReader& reader);
+// Builds nodes from the reader's tokens. Children gather on shared stacks and
+// move into their container once it closes, so every container is allocated
+// once at its exact size.
+class Builder {
+public:
+    explicit Builder(JsonReader& reader) : reader_(reader) {}
 
-JPtr<JToken> BuildObject(JsonReader& reader) {
-    auto object = JObject::New();
-    std::string key;
-    while (reader.Read() && reader.Token() != JsonToken::ObjectEnd) {
-        // The reader only yields a property name here, then its value.
-        key.assign(reader.StringValue());
-        if (!reader.Read()) break;
-        JPtr<JToken> value = BuildValue(reader);
-        if (!value) break;
-        object->Set(key, std::move(value));
+    JPtr<JToken> Value() {
+        switch (reader_.Token()) {
+            case JsonToken::ObjectStart:
+                return Object();
+            case JsonToken::ArrayStart:
+                return Array();
+            case JsonToken::String:
+                return JString::New(std::string(reader_.StringValue()));
+            case JsonToken::Int:
+                return JInt::New(reader_.IntValue());
+            case JsonToken::Long:
+                return JLong::New(reader_.LongValue());
+            case JsonToken::Float:
+                return JFloat::New(reader_.FloatValue());
+            case JsonToken::Double:
+                return JDouble::New(reader_.DoubleValue());
+            case JsonToken::Boolean:
+                return JBool::New(reader_.BoolValue());
+            case JsonToken::Null:
+                return JNull::New();
+            default:
+                return JPtr<JToken>();
+        }
     }
-    return object;
-}
 
-JPtr<JToken> BuildArray(JsonReader& reader) {
-    auto array = JArray::New();
-    while (reader.Read() && reader.Token() != JsonToken::ArrayEnd) {
-        JPtr<JToken> value = BuildValue(reader);
-        if (!value) break;
-        array->AppendNew(std::move(value));
+private:
+    JPtr<JToken> Object() {
+        size_t base = members_.size();
+        while (reader_.Read() && reader_.Token() != JsonToken::ObjectEnd) {
+            // The reader yields a property name here, then its value.
+            members_.push_back(JObject::Member{std::string(reader_.StringValue()), JPtr<JToken>()});
+            if (!reader_.Read()) break;
+            JPtr<JToken> value = Value();
+            if (!value) break;
+            members_[members_.size() - 1].value = std::move(value);
+        }
+        auto object = JObject::New();
+        object->Reserve(members_.size() - base);
+        for (size_t i = base; i < members_.size(); ++i) {
+            // Set keeps the first position and the last value of a repeated key.
+            if (members_[i].value) object->Set(members_[i].key, std::move(members_[i].value));
+        }
+        members_.resize(base);
+        return object;
     }
-    return array;
-}
 
-JPtr<JToken> BuildValue(JsonReader& reader) {
-    switch (reader.Token()) {
-        case JsonToken::ObjectStart:
-            return BuildObject(reader);
-        case JsonToken::ArrayStart:
-            return BuildArray(reader);
-        case JsonToken::String:
-            return JString::New(std::string(reader.StringValue()));
-        case JsonToken::Int:
-            return JInt::New(reader.IntValue());
-        case JsonToken::Long:
-            return JLong::New(reader.LongValue());
-        case JsonToken::Float:
-            return JFloat::New(reader.FloatValue());
-        case JsonToken::Double:
-            return JDouble::New(reader.DoubleValue());
-        case JsonToken::Boolean:
-            return JBool::New(reader.BoolValue());
-        case JsonToken::Null:
-            return JNull::New();
-        default:
-            return JPtr<JToken>();
+    JPtr<JToken> Array() {
+        size_t base = items_.size();
+        while (reader_.Read() && reader_.Token() != JsonToken::ArrayEnd) {
+            JPtr<JToken> value = Value();
+            if (!value) break;
+            items_.push_back(std::move(value));
+        }
+        auto array = JArray::New();
+        array->AppendMoved(std::span<JPtr<JToken>>(items_.data() + base, items_.size() - base));
+        items_.resize(base);
+        return array;
     }
-}
+
+    JsonReader& reader_;
+    std::vector<JPtr<JToken>> items_;
+    std::vector<JObject::Member> members_;
+};
 
 }  // namespace
 
 JPtr<JToken> JToken::Parse(std::string_view json) {
     JsonReader reader(json);
     if (!reader.Read()) return JPtr<JToken>();
-    return BuildValue(reader);
+    return Builder(reader).Value();
 }
 
 JPtr<JToken> JToken::OptParse(std::string_view json, JPtr<JToken> def) {

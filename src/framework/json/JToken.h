@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "framework/json/JNodePool.h"
 #include "framework/json/JPtr.h"
 #include "framework/json/JsonException.h"
 
@@ -55,15 +56,15 @@ public:
 
 class JToken {
 public:
-    virtual ~JToken() = default;
+    virtual ~JToken();
     JToken(const JToken&) = delete;
     JToken& operator=(const JToken&) = delete;
 
     // Kind and name
     JType Type() const { return type_; }
     // The key this node was last stored under in an object (empty when absent).
-    const std::string& Name() const { return name_; }
-    bool HasName() const { return hasName_; }
+    std::string_view Name() const { return std::string_view(name_, nameSize_); }
+    bool HasName() const { return name_ != nullptr; }
     void SetName(std::string_view name);
     void ClearName();
 
@@ -182,6 +183,9 @@ public:
 
 protected:
     explicit JToken(JType type) : type_(type) {}
+    // Nodes come from the node pool (see JNodePool.h).
+    static void* operator new(size_t size) { return jpool::Allocate(size); }
+    static void operator delete(void* block, size_t size) { jpool::Free(block, size); }
     // Throws JInvalidTypeException for an operation this class lacks.
     [[noreturn]] void Fail(const char* operation) const;
 
@@ -194,9 +198,9 @@ private:
     }
 
     mutable int32_t refs_ = 0;
+    uint32_t nameSize_ = 0;
     JType type_;
-    bool hasName_ = false;
-    std::string name_;
+    char* name_ = nullptr;  // pooled, nameSize_ + 1 bytes; null when absent
 };
 
 }  // namespace yondo

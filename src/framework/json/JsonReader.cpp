@@ -1,6 +1,7 @@
 #include "framework/json/JsonReader.h"
 
 #include <charconv>
+#include <cstring>
 #include <iterator>
 
 namespace yondo {
@@ -22,6 +23,20 @@ struct StringTable {
     }
 };
 constexpr StringTable STRING_BYTES;
+
+// True when one of the eight bytes may need attention inside a string: a
+// quote, a backslash, a control character or a non-ASCII byte. False alarms
+// are fine; the byte loop sorts them out.
+inline bool MaySpecial(uint64_t w) {
+    constexpr uint64_t ONES = 0x0101010101010101ull;
+    constexpr uint64_t HIGHS = 0x8080808080808080ull;
+    auto zeroByte = [](uint64_t v) { return (v - ONES) & ~v & HIGHS; };
+    uint64_t quote = zeroByte(w ^ (ONES * '"'));
+    uint64_t apostrophe = zeroByte(w ^ (ONES * '\''));
+    uint64_t backslash = zeroByte(w ^ (ONES * '\\'));
+    uint64_t control = (w - ONES * 0x20) & ~w & HIGHS;
+    return (quote | apostrophe | backslash | control | (w & HIGHS)) != 0;
+}
 
 bool IsBlank(char c) {
     return c == ' ' || (c >= 9 && c <= 13);
@@ -320,6 +335,12 @@ void JsonReader::LexString(char quote) {
     // Fast path: no escapes and well-formed UTF-8, so the value is a view of
     // the input.
     for (;;) {
+        while (end_ - p_ >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p_, 8);
+            if (MaySpecial(w)) break;
+            p_ += 8;
+        }
         while (p_ < end_ && STRING_BYTES.kind[static_cast<unsigned char>(*p_)] == PLAIN) ++p_;
         if (p_ == end_) FailEnd();
         uint8_t kind = STRING_BYTES.kind[static_cast<unsigned char>(*p_)];

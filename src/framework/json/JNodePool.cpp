@@ -1,0 +1,88 @@
+#include "framework/json/JNodePool.h"
+
+#include <cstdlib>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define JPOOL_USE_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define JPOOL_USE_HEAP 1
+#endif
+#endif
+
+namespace yondo::jpool {
+
+namespace {
+
+constexpr size_t GRAIN = 16;
+constexpr size_t CLASSES = 8;  // blocks of 16 .. 128 bytes
+constexpr size_t CHUNK = 64 * 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct Chunk {
+    Chunk* previous;  // keeps every chunk reachable for leak checkers
+};
+
+struct Pool {
+    FreeBlock* lists[CLASSES] = {};
+    Chunk* chunks = nullptr;
+    char* cursor = nullptr;
+    char* limit = nullptr;
+};
+
+thread_local Pool pool;
+
+void* Carve(size_t bytes) {
+    if (static_cast<size_t>(pool.limit - pool.cursor) < bytes) {
+        void* memory = std::malloc(CHUNK);
+        if (!memory) throw std::bad_alloc();
+        auto* chunk = static_cast<Chunk*>(memory);
+        chunk->previous = pool.chunks;
+        pool.chunks = chunk;
+        pool.cursor = static_cast<char*>(memory) + GRAIN;
+        pool.limit = static_cast<char*>(memory) + CHUNK;
+    }
+    void* block = pool.cursor;
+    pool.cursor += bytes;
+    return block;
+}
+
+}  // namespace
+
+void* Allocate(size_t size) {
+#ifdef JPOOL_USE_HEAP
+    return ::operator new(size);
+#else
+    size_t c = (size + GRAIN - 1) / GRAIN;
+    if (c == 0 || c > CLASSES) return ::operator new(size);
+    FreeBlock*& list = pool.lists[c - 1];
+    if (list) {
+        FreeBlock* block = list;
+        list = block->next;
+        return block;
+    }
+    return Carve(c * GRAIN);
+#endif
+}
+
+void Free(void* block, size_t size) {
+#ifdef JPOOL_USE_HEAP
+    ::operator delete(block);
+    (void)size;
+#else
+    size_t c = (size + GRAIN - 1) / GRAIN;
+    if (c == 0 || c > CLASSES) {
+        ::operator delete(block);
+        return;
+    }
+    auto* free = static_cast<FreeBlock*>(block);
+    free->next = pool.lists[c - 1];
+    pool.lists[c - 1] = free;
+#endif
+}
+
+}  // namespace yondo::jpool
