@@ -889,12 +889,25 @@ def slash(svg):
 
 
 def icon_revoke(svg, c=None):
+    """An arrow curling back over the top to the left, its head pointing down."""
     c = c or PALETTE["sky_deep"]
     ground(svg)
-    svg.path("M38,46 A36,36 0 1 1 40,92", **stroke_only(darken(c, 0.38), 24))
-    svg.path("M38,46 A36,36 0 1 1 40,92", **stroke_only(c, 15))
-    svg.path(rounded_poly_path([(14, 30), (56, 26), (40, 64)], 4), **paint(svg, c))
-    svg.path("M60,30 A32,32 0 0 1 94,46", **stroke_only("#FFFFFF", 4))
+    cx, cy, r = 68.0, 70.0, 34.0
+    a0, a1 = math.radians(60), math.radians(-160)
+    p0 = (cx + r * math.cos(a0), cy + r * math.sin(a0))
+    p1 = (cx + r * math.cos(a1), cy + r * math.sin(a1))
+    body = "M%s,%s A%s,%s 0 1 0 %s,%s" % (f(p0[0]), f(p0[1]), f(r), f(r), f(p1[0]), f(p1[1]))
+    svg.path(body, **stroke_only(darken(c, 0.38), 24))
+    svg.path(body, **stroke_only(c, 15))
+    d = (math.sin(a1), -math.cos(a1))  # direction of travel at the end
+    nrm = (-d[1], d[0])
+    tip = (p1[0] + 24 * d[0], p1[1] + 24 * d[1])
+    base = (p1[0] - 2 * d[0], p1[1] - 2 * d[1])
+    head = [tip, (base[0] + 20 * nrm[0], base[1] + 20 * nrm[1]),
+            (base[0] - 20 * nrm[0], base[1] - 20 * nrm[1])]
+    svg.path(rounded_poly_path(head, 4), **paint(svg, c))
+    svg.path("M%s,%s A%s,%s 0 0 1 %s,%s" % (f(cx - 12), f(cy - r + 4), f(r - 4), f(r - 4),
+                                           f(cx + r - 8), f(cy - 10)), **stroke_only("#FFFFFF", 4))
 
 
 def icon_trans(svg):
@@ -1153,8 +1166,8 @@ def icon_level(svg):
 
 def icon_noads(svg):
     ground(svg, rx=46)
-    svg.rect(14, 28, 100, 72, 14, **paint(svg, PALETTE["sky"]))
-    svg.rect(52, 100, 24, 10, 3, fill=darken(PALETTE["sky"], 0.38))
+    svg.rect(14, 28, 100, 72, 14, **paint(svg, PALETTE["sky_deep"]))
+    svg.rect(52, 100, 24, 10, 3, fill=darken(PALETTE["sky_deep"], 0.38))
     letters(svg, "AD", 30, 46, 38, "#FFFFFF", 9)
     slash(svg)
 
