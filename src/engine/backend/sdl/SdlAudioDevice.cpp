@@ -1,0 +1,97 @@
+#include "engine/backend/sdl/SdlAudioDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+SdlAudioDevice::SdlAudioDevice(std::function<double()> now) : silent_(std::move(now), "silent") {}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        for (Mix_Chunk* c : chunks_) {
+            if (c) Mix_FreeChunk(c);
+        }
+        Mix_CloseAudio();
+    }
+    if (audioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudioDevice::Open() {
+    if (open_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning("sdl", std::string("audio: no sound device (") + SDL_GetError() +
+                                "); playing silently");
+        return false;
+    }
+    audioInit_ = true;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Warning("sdl", std::string("audio: cannot open the mixer (") + Mix_GetError() +
+                                "); playing silently");
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    channelVoice_.assign(kChannels, 0);
+    open_ = true;
+    return true;
+}
+
+bool SdlAudioDevice::Load(AudioClip clip, const AudioClipInfo& info) {
+    silent_.Load(clip, info);
+    if (!open_) return true;
+    if (chunks_.size() < clip.id) chunks_.resize(clip.id, nullptr);
+    if (chunks_[clip.id - 1]) return true;
+    chunks_[clip.id - 1] = Mix_LoadWAV(info.file.c_str());
+    return chunks_[clip.id - 1] != nullptr;
+}
+
+int SdlAudioDevice::Play(AudioClip clip, float volume, bool loop) {
+    if (!open_) return silent_.Play(clip, volume, loop);
+    if (!clip || clip.id > chunks_.size() || !chunks_[clip.id - 1]) return 0;
+    int channel = Mix_PlayChannel(-1, chunks_[clip.id - 1], loop ? -1 : 0);
+    if (channel < 0 || channel >= kChannels) return 0;  // every channel busy: the sound is dropped
+    Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+    int voice = nextVoice_++;
+    channelVoice_[channel] = voice;
+    return voice;
+}
+
+int SdlAudioDevice::ChannelOf(int voice) const {
+    if (voice <= 0) return -1;
+    for (int c = 0; c < static_cast<int>(channelVoice_.size()); ++c) {
+        if (channelVoice_[c] == voice) return Mix_Playing(c) ? c : -1;
+    }
+    return -1;
+}
+
+void SdlAudioDevice::SetVolume(int voice, float volume) {
+    if (!open_) return silent_.SetVolume(voice, volume);
+    int c = ChannelOf(voice);
+    if (c >= 0)
+        Mix_Volume(c, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+}
+
+void SdlAudioDevice::Stop(int voice) {
+    if (!open_) return silent_.Stop(voice);
+    int c = ChannelOf(voice);
+    if (c >= 0) Mix_HaltChannel(c);
+}
+
+bool SdlAudioDevice::IsPlaying(int voice) {
+    if (!open_) return silent_.IsPlaying(voice);
+    return ChannelOf(voice) >= 0;
+}
+
+void SdlAudioDevice::SetPaused(bool paused) {
+    if (!open_) return silent_.SetPaused(paused);
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/backend/sdl/SdlPainter.h"
+#include "engine/backend/sdl/SdlSprites.h"
+#include "engine/backend/sdl/SdlText.h"
+
+namespace engine {
+
+// A software-rendered picture of the canvas with no window and no display:
+// what --screenshot and the picture tests draw into. Needs no SDL video
+// driver at all.
+class SdlOffscreen {
+public:
+    // A surface of width x height window pixels (the canvas letterboxed in it).
+    SdlOffscreen(SpriteLibrary& library, int width = 720, int height = 1280);
+    ~SdlOffscreen();
+    SdlOffscreen(const SdlOffscreen&) = delete;
+    SdlOffscreen& operator=(const SdlOffscreen&) = delete;
+
+    bool IsValid() const { return renderer_ != nullptr; }
+    // The font metrics to lay text out with, so layout matches the picture.
+    SdlText& Text() { return *text_; }
+    const Viewport& GetViewport() const { return viewport_; }
+
+    void Paint(const DrawList& list);
+    // Writes the last painted picture; false (logged) on failure.
+    bool SavePng(const std::string& path) const;
+    // A pixel of the last picture, window coordinates (top-left origin).
+    Color PixelAt(int x, int y) const;
+    const SdlPainter::Stats& LastStats() const { return painter_->LastStats(); }
+
+private:
+    SpriteLibrary& library_;
+    Viewport viewport_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlText> text_;
+    std::unique_ptr<SdlSprites> sprites_;
+    std::unique_ptr<SdlPainter> painter_;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/backend/sdl/SdlSprites.h"
+#include "engine/backend/sdl/SdlText.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+// Draws a finished DrawList onto an SDL renderer: black letterbox bars, the
+// canvas in its clear colour, then every call in order. Consecutive calls on
+// the same texture and clip go to SDL as one batch of triangles.
+class SdlPainter {
+public:
+    SdlPainter(SDL_Renderer* renderer, SpriteLibrary& library, SdlSprites& sprites, SdlText& text);
+
+    void Paint(const DrawList& list, const Viewport& viewport);
+
+    // Of the last Paint, for the frame benchmark and the window title.
+    struct Stats {
+        int batches = 0;
+        int triangles = 0;
+    };
+    const Stats& LastStats() const { return stats_; }
+
+private:
+    void PaintSprite(const SpriteDraw& d);
+    void PaintText(const TextDraw& d);
+    // Queues a mesh (canvas coordinates) for `texture`, flushing the batch first
+    // when the texture changes.
+    void Queue(const Mesh& mesh, SDL_Texture* texture);
+    void Flush();
+    void SetClip(const std::optional<Rect>& clip);
+
+    SDL_Renderer* renderer_;
+    SpriteLibrary& library_;
+    SdlSprites& sprites_;
+    SdlText& text_;
+    Viewport viewport_;
+    Affine2 toWindow_;
+    Stats stats_;
+
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    Mesh scratch_;
+    std::optional<Rect> clip_;
+    bool clipSet_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/backend/sdl/SdlSprites.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+// Textures beyond this are refused by some renderers; pictures are clamped to it.
+constexpr int kMaxTextureSide = 4096;
+}  // namespace
+
+SdlSprites::SdlSprites(SDL_Renderer* renderer, SpriteLibrary& library)
+    : renderer_(renderer), library_(library) {}
+
+SdlSprites::~SdlSprites() {
+    Clear();
+}
+
+void SdlSprites::Clear() {
+    for (auto& [key, texture] : textures_) {
+        if (texture) SDL_DestroyTexture(texture);
+    }
+    textures_.clear();
+}
+
+float SdlSprites::Step(float pixelScale) {
+    if (!(pixelScale > 0)) return 1.0f;
+    float step = std::exp2(std::ceil(std::log2(pixelScale) - 1e-3f));
+    return std::clamp(step, 0.125f, 8.0f);
+}
+
+SDL_Texture* SdlSprites::Get(SpriteHandle sprite, float pixelScale) {
+    const Sprite* s = library_.Get(sprite);
+    if (!s) return nullptr;
+    float step = s->info.format == ImageFormat::Png ? 1.0f : Step(pixelScale);
+    uint64_t key = (uint64_t(sprite.id) << 8) | uint64_t(std::log2(step) + 3);
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    SDL_Texture* texture = Load(*s, step);
+    textures_.emplace(key, texture);
+    return texture;
+}
+
+SDL_Texture* SdlSprites::Load(const Sprite& sprite, float step) {
+    SDL_Surface* surface = nullptr;
+    if (sprite.info.format == ImageFormat::Svg) {
+        int w =
+            std::clamp(static_cast<int>(std::lround(sprite.info.width * step)), 1, kMaxTextureSide);
+        int h = std::clamp(static_cast<int>(std::lround(sprite.info.height * step)), 1,
+                           kMaxTextureSide);
+        SDL_RWops* rw = SDL_RWFromFile(sprite.file.c_str(), "rb");
+        if (rw) {
+            surface = IMG_LoadSizedSVG_RW(rw, w, h);
+            SDL_RWclose(rw);
+        }
+    } else {
+        surface = IMG_Load(sprite.file.c_str());
+    }
+    if (!surface) {
+        Log::Error("sdl", "picture " + sprite.file + " cannot be decoded: " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        Log::Error("sdl", "picture " + sprite.file + ": no texture: " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <list>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/render/TextLayout.h"
+
+namespace engine {
+
+// Where the game's font lives: a face covering Latin and both Chinese scripts.
+struct FontFile {
+    std::string path;
+    int index = 0;  // face inside a .ttc collection
+};
+// Asks fontconfig for Noto Sans CJK SC, then tries the Debian package's path.
+// Empty path when neither is there.
+FontFile FindGameFont();
+
+// Text for the SDL back end: fonts opened per pixel size, measuring for
+// layout, and rendered runs cached as textures. Runs are rendered white and
+// tinted when drawn, so one texture serves every colour of the same words.
+class SdlText : public FontMetrics {
+public:
+    // Opens nothing yet; `renderer` makes the textures. With no usable font
+    // the text draws nothing and measures like ApproxFontMetrics (logged once).
+    SdlText(SDL_Renderer* renderer, FontFile font);
+    ~SdlText() override;
+    SdlText(const SdlText&) = delete;
+    SdlText& operator=(const SdlText&) = delete;
+
+    // Window pixels per canvas pixel; fonts are opened at size * scale so
+    // text stays sharp in a big window. Changing it drops the caches.
+    void SetScale(float scale);
+    float Scale() const { return scale_; }
+    bool HasFont() const { return fontOk_; }
+
+    // FontMetrics, in canvas pixels.
+    float Advance(std::string_view text, float fontSize, bool bold) override;
+    float LineHeight(float fontSize) override;
+
+    // A texture of `text` rendered white at `fontSize` (canvas pixels), or
+    // null for empty text or no font. Owned by the cache: valid until the next
+    // call that adds to it. Its size is in window pixels.
+    SDL_Texture* RunTexture(std::string_view text, float fontSize, bool bold, int* width,
+                            int* height);
+    // Height in window pixels of the font's line box at `fontSize`.
+    int FontHeightPixels(float fontSize, bool bold);
+
+    // Cache
+    static constexpr size_t kMaxCachedRuns = 512;  // about 20 screens of labels
+    size_t CachedRuns() const { return lru_.size(); }
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    TTF_Font* FontAt(float fontSize, bool bold);
+    void DropTextures();
+
+    SDL_Renderer* renderer_;
+    FontFile file_;
+    float scale_ = 1.0f;
+    bool ttfInit_ = false;
+    bool fontOk_ = false;
+    bool warned_ = false;
+    ApproxFontMetrics fallback_;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;  // (pixel size, bold)
+    // Most recently used at the front; the map points into the list.
+    std::list<std::pair<std::string, Entry>> lru_;
+    std::unordered_map<std::string, std::list<std::pair<std::string, Entry>>::iterator> runs_;
+};
+
+}  // namespace engine

@@ -1,0 +1,263 @@
+#include "engine/backend/sdl/SdlWindowBackend.h"
+
+#include <algorithm>
+
+#include "engine/audio/Audio.h"
+#include "engine/backend/sdl/SdlAudioDevice.h"
+#include "engine/backend/sdl/SdlOffscreen.h"
+#include "engine/backend/sdl/SdlPainter.h"
+#include "engine/backend/sdl/SdlSprites.h"
+#include "engine/backend/sdl/SdlText.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Graphics.h"
+
+namespace engine {
+namespace {
+
+Key MapKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Back;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        default:
+            return Key::None;
+    }
+}
+
+// The starting window: the reference 720x1280 when the desktop has room for
+// it, else the largest 9:16 window that fits comfortably.
+void PickWindowSize(int& w, int& h) {
+    SDL_Rect usable{0, 0, 1280, 900};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    int maxH = std::max(static_cast<int>(usable.h * 0.9), 320);
+    h = std::min(1280, maxH);
+    w = h * 720 / 1280;
+}
+
+}  // namespace
+
+SdlWindowBackend::SdlWindowBackend(SdlWindowOptions options) : options_(options) {}
+
+SdlWindowBackend::~SdlWindowBackend() {
+    painter_.reset();
+    sprites_.reset();
+    text_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindowBackend::Attach(Engine& engine) {
+    engine_ = &engine;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("sdl", std::string("no display: ") + SDL_GetError() + " (use --headless)");
+        return;
+    }
+    videoInit_ = true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Touch arrives as finger events; synthesised mouse events would double every tap.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    int w = options_.width, h = options_.height;
+    if (w <= 0 || h <= 0) PickWindowSize(w, h);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options_.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               flags);
+    if (!window_) {
+        Log::Error("sdl", std::string("cannot open a window: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        Log::Error("sdl", std::string("cannot create a renderer: ") + SDL_GetError());
+        return;
+    }
+    Graphics& graphics = engine.GetGraphics();
+    text_ = std::make_unique<SdlText>(renderer_, FindGameFont());
+    sprites_ = std::make_unique<SdlSprites>(renderer_, graphics.GetSprites());
+    painter_ = std::make_unique<SdlPainter>(renderer_, graphics.GetSprites(), *sprites_, *text_);
+    UpdateViewport();
+    graphics.SetFontMetrics(text_.get());
+
+    auto audio = std::make_unique<SdlAudioDevice>(engine.GetAudio().GetClock());
+    audio->Open();  // without a sound card it stays silent; the game goes on
+    engine.GetAudio().SetDevice(std::move(audio));
+    lastCounter_ = SDL_GetPerformanceCounter();
+}
+
+void SdlWindowBackend::Detach(Engine& engine) {
+    engine.GetGraphics().SetFontMetrics(nullptr);
+    engine.GetAudio().SetDevice(nullptr);
+    engine_ = nullptr;
+}
+
+void SdlWindowBackend::UpdateViewport() {
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    pointScale_ = ww > 0 ? static_cast<float>(ow) / ww : 1.0f;
+    Viewport next = Viewport::Fit(ow, oh);
+    // A new scale means pictures and text are rasterised afresh at the new size.
+    if (next.scale != viewport_.scale && sprites_) sprites_->Clear();
+    viewport_ = next;
+}
+
+Vec2 SdlWindowBackend::ToCanvas(float windowX, float windowY) const {
+    return viewport_.WindowToCanvas({windowX * pointScale_, windowY * pointScale_});
+}
+
+void SdlWindowBackend::ToggleFullscreen() {
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out) {
+    if (!videoInit_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        InputEvent ev;
+        switch (e.type) {
+            case SDL_QUIT:
+                ev.type = InputEventType::Quit;
+                out.push_back(ev);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID)
+                    break;
+                ev.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown
+                                                        : InputEventType::PointerUp;
+                ev.position =
+                    ToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                out.push_back(ev);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                ev.type = InputEventType::PointerMove;
+                ev.position =
+                    ToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                out.push_back(ev);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                // Finger positions are 0..1 of the window.
+                int ow = 0, oh = 0;
+                SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+                ev.type = e.type == SDL_FINGERDOWN ? InputEventType::PointerDown
+                          : e.type == SDL_FINGERUP ? InputEventType::PointerUp
+                                                   : InputEventType::PointerMove;
+                ev.position = viewport_.WindowToCanvas({e.tfinger.x * ow, e.tfinger.y * oh});
+                ev.pointerId = static_cast<int>(e.tfinger.fingerId & 0x7fffffff) + 1;
+                out.push_back(ev);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+                    if (!e.key.repeat) ToggleFullscreen();
+                    break;
+                }
+                ev.key = MapKey(e.key.keysym.sym);
+                if (ev.key == Key::None) break;
+                // A held key repeats presses for editing keys only; Back once per press.
+                if (e.key.repeat && ev.key == Key::Back) break;
+                ev.type = e.type == SDL_KEYDOWN ? InputEventType::KeyDown : InputEventType::KeyUp;
+                out.push_back(ev);
+                break;
+            case SDL_TEXTINPUT:
+                ev.type = InputEventType::TextInput;
+                ev.text = e.text.text;
+                out.push_back(ev);
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        UpdateViewport();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        ev.type = InputEventType::FocusLost;
+                        out.push_back(ev);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        ev.type = InputEventType::FocusGained;
+                        out.push_back(ev);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        minimised_ = true;
+                        if (engine_) engine_->GetAudio().GetDevice().SetPaused(true);
+                        ev.type = InputEventType::FocusLost;
+                        out.push_back(ev);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        if (minimised_) {
+                            minimised_ = false;
+                            if (engine_) engine_->GetAudio().GetDevice().SetPaused(false);
+                            ev.type = InputEventType::FocusGained;
+                            out.push_back(ev);
+                        }
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+double SdlWindowBackend::GetFrameDelta() {
+    uint64_t now = SDL_GetPerformanceCounter();
+    double delta = lastCounter_
+                       ? static_cast<double>(now - lastCounter_) / SDL_GetPerformanceFrequency()
+                       : 1.0 / 60;
+    lastCounter_ = now;
+    return delta;
+}
+
+void SdlWindowBackend::Present(Engine& engine) {
+    if (!renderer_) return;
+    const DrawList& list = engine.GetGraphics().DrawFrame();
+    if (minimised_) {
+        SDL_Delay(50);  // nothing shows; do not spin a core
+        return;
+    }
+    painter_->Paint(list, viewport_);
+    SDL_RenderPresent(renderer_);
+    if (!options_.vsync) SDL_Delay(1);
+}
+
+bool SdlWindowBackend::Screenshot(const std::filesystem::path& pngFile) {
+    if (!engine_) return false;
+    SdlOffscreen offscreen(engine_->GetGraphics().GetSprites());
+    if (!offscreen.IsValid()) return false;
+    // The offscreen font measures the same as the window's at scale 1, near enough;
+    // the picture uses the frame as laid out for the window.
+    offscreen.Paint(engine_->GetGraphics().DrawFrame());
+    return offscreen.SavePng(pngFile.string());
+}
+
+}  // namespace engine

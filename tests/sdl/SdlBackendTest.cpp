@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/backend/sdl/SdlAudioDevice.h"
+#include "engine/backend/sdl/SdlOffscreen.h"
+#include "engine/backend/sdl/SdlOffscreenBackend.h"
+#include "engine/backend/sdl/SdlWindowBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+// The window back end on SDL's dummy drivers: a real window and mixer with
+// nothing on screen or speaker, so event translation and sound run in CI.
+class SdlWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    std::unique_ptr<Engine> Make(int w, int h) {
+        EngineOptions options;
+        SdlWindowOptions window;
+        window.width = w;
+        window.height = h;
+        window.vsync = false;
+        auto backend = std::make_unique<SdlWindowBackend>(window);
+        backend_ = backend.get();
+        options.backend = std::move(backend);
+        return std::make_unique<Engine>(std::move(options));
+    }
+    std::vector<InputEvent> Poll() {
+        std::vector<InputEvent> out;
+        backend_->PollEvents(out);
+        return out;
+    }
+    SdlWindowBackend* backend_ = nullptr;
+};
+
+TEST_F(SdlWindowTest, WindowEventsBecomeCanvasEvents) {
+    auto engine = Make(450, 800);
+    ASSERT_TRUE(backend_->IsOpen());
+    EXPECT_FLOAT_EQ(backend_->GetViewport().scale, 0.625f);
+    Poll();  // whatever the window said when it opened
+
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 225, e.button.y = 200;  // a quarter from the top, in the middle
+    push(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    push(e);
+    e.button.button = SDL_BUTTON_RIGHT;  // other buttons are not taps
+    e.type = SDL_MOUSEBUTTONDOWN;
+    push(e);
+    e = {};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.x = 0.0f, e.tfinger.y = 1.0f;  // bottom-left corner
+    push(e);
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    push(e);
+    e.key.repeat = 1;  // a held Escape is one back press
+    push(e);
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_q;  // keys the game does not use are dropped
+    push(e);
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(e);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    push(e);
+    e = {};
+    e.type = SDL_QUIT;
+    push(e);
+
+    std::vector<InputEvent> got = Poll();
+    std::vector<InputEventType> types;
+    for (const InputEvent& ev : got) types.push_back(ev.type);
+    ASSERT_EQ(types,
+              (std::vector<InputEventType>{InputEventType::PointerDown, InputEventType::PointerUp,
+                                           InputEventType::PointerDown, InputEventType::KeyDown,
+                                           InputEventType::FocusLost, InputEventType::FocusGained,
+                                           InputEventType::Quit}));
+    EXPECT_NEAR(got[0].position.x, 360, 1e-3);
+    EXPECT_NEAR(got[0].position.y, 960, 1e-3);
+    EXPECT_NEAR(got[2].position.x, 0, 1e-3);
+    EXPECT_NEAR(got[2].position.y, 0, 1e-3);
+    EXPECT_EQ(got[3].key, Key::Back);
+}
+
+TEST_F(SdlWindowTest, FramesDrawAndScreenshotsWorkWithAWindow) {
+    auto engine = Make(450, 800);
+    ASSERT_TRUE(backend_->IsOpen());
+    Ref<GameObject> ball = engine->GetScene().Create("Ball");
+    ASSERT_TRUE(ball->AddComponent<SpriteRenderer>()->SetSprite("UI", "Style1_Ball1"));
+    engine->Run(3);
+    EXPECT_EQ(engine->GetGraphics().LastFrame().CountSprites(), 1u);
+    auto file = std::filesystem::temp_directory_path() / "tubesort_window_shot.png";
+    EXPECT_TRUE(backend_->Screenshot(file));
+    EXPECT_TRUE(std::filesystem::file_size(file) > 1000);
+    std::filesystem::remove(file);
+}
+
+TEST_F(SdlWindowTest, SoundPlaysOnTheDummyDevice) {
+    auto engine = Make(450, 800);
+    Ref<AudioSource> music = engine->GetScene().Create("Music")->AddComponent<AudioSource>();
+    ASSERT_TRUE(music->SetClip("Audio/Bgm"));
+    music->SetLoop(true);
+    music->Play();
+    music->PlayOneShot(engine->GetAudio().LoadClip("Audio/click"));
+    engine->Run(2);
+    // The dummy driver is a device: the mixer takes the sound, nothing is heard.
+    EXPECT_STREQ(engine->GetAudio().GetDevice().GetName(), "sdl_mixer");
+    EXPECT_TRUE(music->IsPlaying());
+    music->Stop();
+    EXPECT_FALSE(music->IsPlaying());
+}
+
+TEST(SdlAudio, NoSoundCardMeansSilenceNotFailure) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    LogCapture log;
+    {
+        double now = 0;
+        SdlAudioDevice device([&] { return now; });
+        EXPECT_FALSE(device.Open());
+        EXPECT_FALSE(device.IsAudible());
+        EXPECT_STREQ(device.GetName(), "silent");
+        AudioClipInfo info{"Audio/click", TUBESORT_ASSET_DIR "/Audio/click.wav", 0.09};
+        EXPECT_TRUE(device.Load({1}, info));
+        int voice = device.Play({1}, 1, false);
+        EXPECT_GT(voice, 0);
+        EXPECT_TRUE(device.IsPlaying(voice));
+        now = 1;
+        EXPECT_FALSE(device.IsPlaying(voice));
+    }
+    EXPECT_EQ(log.Count("playing silently"), 1);
+    if (old)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST(SdlOffscreenBackend, ScreenshotOfTheSceneWithoutADisplay) {
+    setenv("SDL_VIDEODRIVER", "no_such_driver", 1);  // proves no display is touched
+    EngineOptions options;
+    auto backend = std::make_unique<SdlOffscreenBackend>();
+    SdlOffscreenBackend* off = backend.get();
+    options.backend = std::move(backend);
+    Engine engine(std::move(options));
+    Ref<GameObject> ball = engine.GetScene().Create("Ball");
+    ball->SetLocalPosition({1, 0, 0});  // canvas centre (460, 640)
+    ball->AddComponent<SpriteRenderer>()->SetSprite("UI", "Style1_Ball1");
+    engine.Run(5);
+    auto file = std::filesystem::temp_directory_path() / "tubesort_offscreen_shot.png";
+    ASSERT_TRUE(off->Screenshot(file));
+    Color centre = off->GetSurface()->PixelAt(460, 640);
+    Color empty = off->GetSurface()->PixelAt(100, 100);
+    EXPECT_GT(centre.r + centre.g + centre.b, 0.5f);  // the ball, not the black canvas
+    EXPECT_LT(empty.r + empty.g + empty.b, 0.05f);
+    std::filesystem::remove(file);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+}
+
+}  // namespace
+}  // namespace engine

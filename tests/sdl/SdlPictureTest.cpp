@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/backend/sdl/SdlOffscreen.h"
+#include "engine/backend/sdl/SdlSprites.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+
+// Pictures drawn offscreen from a small asset folder of flat-coloured
+// sprites, so pixels can be checked exactly. Needs no display.
+class SdlPictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() /
+                ("tubesort_sdl_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(root_ / "UI");
+        // A red square, and a frame whose 20 px border is blue around a green middle.
+        Write("UI/Red.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+            <rect width="100" height="100" fill="#FF0000"/></svg>)");
+        Write("UI/Frame.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" data-border="20">
+            <rect width="100" height="100" fill="#0000FF"/><rect x="20" y="20" width="60" height="60" fill="#00FF00"/></svg>)");
+        // A left half white, right half black, for flips.
+        Write("UI/Half.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+            <rect width="50" height="100" fill="#FFFFFF"/><rect x="50" width="50" height="100" fill="#000000"/></svg>)");
+        library_ = std::make_unique<SpriteLibrary>(root_.string());
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(root_ / rel) << text;
+    }
+
+    // Paints what `draw` records on a window of the given size.
+    std::unique_ptr<SdlOffscreen> Paint(int w, int h, const std::function<void(Renderer&)>& draw,
+                                        Color clear = Color::Black()) {
+        auto off = std::make_unique<SdlOffscreen>(*library_, w, h);
+        EXPECT_TRUE(off->IsValid());
+        Renderer r(*library_, off->Text());
+        r.BeginFrame();
+        r.SetClearColor(clear);
+        draw(r);
+        off->Paint(r.EndFrame());
+        return off;
+    }
+    SpriteDraw Sprite(const char* name, Rect rect) {
+        SpriteDraw d;
+        d.sprite = library_->Find("UI", name);
+        EXPECT_TRUE(d.sprite) << name;
+        d.rect = rect;
+        return d;
+    }
+    static bool Near(Color a, Color b, float tol = 0.03f) {
+        return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol &&
+               std::abs(a.b - b.b) <= tol;
+    }
+    // Pixels in a window rectangle that differ from `background`.
+    static int Inked(const SdlOffscreen& off, int x0, int y0, int x1, int y1, Color background) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) n += !Near(off.PixelAt(x, y), background, 0.1f);
+        }
+        return n;
+    }
+
+    std::filesystem::path root_;
+    std::unique_ptr<SpriteLibrary> library_;
+};
+
+TEST_F(SdlPictureTest, LetterboxBarsStayBlackAndTheCanvasTakesItsColour) {
+    const Color sky{0.2f, 0.6f, 1.0f, 1};
+    struct Case {
+        int w, h;
+        std::pair<int, int> bar, canvas;  // a window pixel in a bar and one on the canvas
+    } cases[] = {
+        {900, 1000, {100, 500}, {450, 500}},  // canvas 562.5 wide, bars left and right
+        {720, 1600, {360, 100}, {360, 800}},  // bars top and bottom
+    };
+    for (const Case& c : cases) {
+        auto off = Paint(
+            c.w, c.h,
+            [&](Renderer& r) {
+                // Drawn over the whole window, yet it must not spill into the bars.
+                r.DrawRect({{-1000, -1000, 3000, 4000}, {}, {1, 1, 0, 1}, 0});
+            },
+            sky);
+        EXPECT_TRUE(Near(off->PixelAt(c.bar.first, c.bar.second), Color::Black()))
+            << c.w << "x" << c.h;
+        EXPECT_TRUE(Near(off->PixelAt(c.canvas.first, c.canvas.second), {1, 1, 0, 1}))
+            << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(SdlPictureTest, SpritesLandWhereTheCanvasSaysWithTheirTint) {
+    // Window 360x640: half scale, canvas (x, y) shows at (x / 2, 640 - y / 2).
+    auto off = Paint(360, 640, [&](Renderer& r) {
+        r.DrawSprite(Sprite("Red", {100, 100, 200, 200}));  // window x 50..150, y 490..590
+        SpriteDraw faded = Sprite("Red", {400, 100, 200, 200});
+        faded.color = {1, 1, 1, 0.5f};  // half over black
+        r.DrawSprite(faded);
+        SpriteDraw tinted = Sprite("Red", {400, 800, 200, 200});
+        tinted.color = {0.5f, 1, 1, 1};  // red at half strength
+        r.DrawSprite(tinted);
+        SpriteDraw flipped = Sprite("Half", {100, 800, 200, 200});
+        flipped.flipX = true;
+        r.DrawSprite(flipped);
+    });
+    EXPECT_TRUE(Near(off->PixelAt(100, 540), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(off->PixelAt(40, 540), Color::Black()));  // just left of it
+    EXPECT_TRUE(Near(off->PixelAt(250, 540), {0.5f, 0, 0, 1}, 0.05f));
+    EXPECT_TRUE(Near(off->PixelAt(250, 190), {0.5f, 0, 0, 1}, 0.05f));
+    EXPECT_TRUE(Near(off->PixelAt(70, 190), Color::Black()));  // the flip put black on the left
+    EXPECT_TRUE(Near(off->PixelAt(130, 190), {1, 1, 1, 1}));
+}
+
+TEST_F(SdlPictureTest, NineSliceKeepsBordersAndRotationTurnsAboutThePivot) {
+    auto off = Paint(720, 1280, [&](Renderer& r) {
+        SpriteDraw panel = Sprite("Frame", {100, 100, 500, 200});  // window x 100..600, y 980..1180
+        panel.sliced = true;
+        r.DrawSprite(panel);
+        // A 300x40 bar turned a quarter about its own centre becomes 40 wide, 300 high.
+        SpriteDraw bar = Sprite("Red", {210, 600, 300, 40});
+        bar.transform = Affine2::RotateAbout({360, 620}, 90);
+        r.DrawSprite(bar);
+    });
+    EXPECT_TRUE(
+        Near(off->PixelAt(110, 1080), {0, 0, 1, 1}));  // border 20 px wide: still blue at 10 px
+    EXPECT_TRUE(Near(off->PixelAt(130, 1080), {0, 1, 0, 1}));  // and green just past 20 px
+    EXPECT_TRUE(Near(off->PixelAt(590, 1080), {0, 0, 1, 1}));
+    EXPECT_TRUE(Near(off->PixelAt(350, 990), {0, 0, 1, 1}));    // top border
+    EXPECT_TRUE(Near(off->PixelAt(360, 520), {1, 0, 0, 1}));    // far up the turned bar
+    EXPECT_TRUE(Near(off->PixelAt(250, 660), Color::Black()));  // where the unturned bar would be
+}
+
+TEST_F(SdlPictureTest, TextShowsInBothScriptsAndStaysInsideItsClip) {
+    if (!FindGameFont().path.size()) GTEST_SKIP() << "fonts-noto-cjk is not installed";
+    TextStyle style;
+    style.fontSize = 48;
+    style.color = Color::White();
+    auto off = Paint(720, 1280, [&](Renderer& r) {
+        r.DrawText({{20, 1100, 680, 80}, {}, "Level 12", style});       // window y 100..180
+        r.DrawText({{20, 1000, 100, 80}, {}, "\xe4\xbd\xa0", style});   // 你, window y 200..280
+        r.DrawText({{220, 1000, 100, 80}, {}, "\xe5\xa5\xbd", style});  // 好
+        r.DrawText({{420, 1000, 100, 80}, {}, "\xe9\x97\x9c", style});  // 關 (traditional)
+        r.PushClip({0, 0, 720, 700});
+        r.DrawText({{20, 800, 680, 80}, {}, "clipped away", style});  // window y 400..480
+        r.PopClip();
+    });
+    EXPECT_GT(Inked(*off, 20, 100, 700, 180, Color::Black()), 400);
+    int ni = Inked(*off, 20, 200, 120, 280, Color::Black());
+    int hao = Inked(*off, 220, 200, 320, 280, Color::Black());
+    int guan = Inked(*off, 420, 200, 520, 280, Color::Black());
+    EXPECT_GT(ni, 200);
+    EXPECT_GT(hao, 200);
+    EXPECT_GT(guan, 200);
+    // A missing glyph draws the same empty box for every character; real ones differ.
+    EXPECT_NE(ni, hao);
+    EXPECT_NE(hao, guan);
+    EXPECT_EQ(Inked(*off, 0, 380, 720, 500, Color::Black()), 0);
+}
+
+TEST_F(SdlPictureTest, ScreenshotIsAReadablePng) {
+    auto off = Paint(360, 640, [&](Renderer& r) {
+        r.DrawSprite(Sprite("Red", {0, 0, 720, 1280}));
+    });
+    std::string file = (root_ / "shot.png").string();
+    ASSERT_TRUE(off->SavePng(file));
+    std::ifstream in(file, std::ios::binary);
+    std::string head(24, '\0');
+    in.read(head.data(), 24);
+    auto info = ReadPngInfo(head);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->width, 360);
+    EXPECT_EQ(info->height, 640);
+    EXPECT_FALSE(off->SavePng((root_ / "no/such/folder/shot.png").string()));
+}
+
+TEST(SdlSprites, RasterStepsArePowersOfTwo) {
+    struct Case {
+        float scale, step;
+    } cases[] = {{1, 1}, {0.9f, 1}, {1.01f, 2},       {0.5f, 0.5f}, {0.3f, 0.5f},
+                 {3, 4}, {100, 8},  {0.001f, 0.125f}, {0, 1}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(SdlSprites::Step(c.scale), c.step) << c.scale;
+}
+
+TEST(SdlText, FontFoundAndRunCacheBounded) {
+    FontFile font = FindGameFont();
+    if (font.path.empty()) GTEST_SKIP() << "fonts-noto-cjk is not installed";
+    EXPECT_NE(font.path.find("CJK"), std::string::npos);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        SdlText text(renderer, font);
+        int w = 0, h = 0;
+        for (size_t i = 0; i < SdlText::kMaxCachedRuns + 50; ++i) {
+            ASSERT_TRUE(text.RunTexture("coins " + std::to_string(i), 20, false, &w, &h));
+        }
+        EXPECT_EQ(text.CachedRuns(), SdlText::kMaxCachedRuns);
+        // Measuring follows the real font: a wider string is wider, and scale does not change
+        // canvas sizes.
+        float one = text.Advance("Tap", 40, false);
+        float two = text.Advance("Tap Tap", 40, false);
+        EXPECT_GT(two, one * 2);
+        text.SetScale(2);
+        EXPECT_NEAR(text.Advance("Tap", 40, false), one, one * 0.1f);
+        EXPECT_EQ(text.CachedRuns(), 0u);
+        EXPECT_FALSE(text.RunTexture("", 20, false, &w, &h));
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+}  // namespace engine
