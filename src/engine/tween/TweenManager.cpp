@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -32,6 +33,17 @@ TweenManager* TweenManager::Current() {
 
 void TweenManager::MakeCurrent() {
     current = this;
+}
+
+TweenManager& TweenManager::Of(Engine& engine) {
+    if (current && current->engine_ == &engine) return *current;
+    // Held by the hook's closure, so it goes with the engine (before the scene).
+    auto manager = std::make_shared<TweenManager>();
+    manager->engine_ = &engine;
+    manager->MakeCurrent();
+    engine.SetTweenTick(
+        [manager](float scaled, float unscaled) { manager->Update(scaled, unscaled); });
+    return *manager;
 }
 
 void TweenManager::AddNode(std::unique_ptr<TweenNode> node) {
@@ -205,8 +217,11 @@ namespace Tweens {
 
 TweenManager& Manager() {
     TweenManager* manager = TweenManager::Current();
-    assert(manager && "no TweenManager: start the Engine (or make a TweenManager) first");
-    return *manager;
+    Engine* engine = Engine::Current();
+    // A manager made by hand stays current; an engine's serves only that engine.
+    if (manager && (!manager->GetEngine() || manager->GetEngine() == engine)) return *manager;
+    assert(engine && "no TweenManager: start the Engine (or make a TweenManager) first");
+    return TweenManager::Of(*engine);
 }
 
 Tween Float(float from, float to, float duration, std::function<void(float)> onValue) {

@@ -21,6 +21,8 @@
 
 namespace engine {
 
+class Engine;
+
 class TweenManager {
 public:
     // The first manager made becomes Current() until it is destroyed.
@@ -33,6 +35,12 @@ public:
     // The manager Tweens:: works on (the running engine's), or null.
     static TweenManager* Current();
     void MakeCurrent();
+    // The engine's manager, made on first use: the engine owns it (through its
+    // tween hook, which ticks it at the frame loop's tween step) and it is
+    // current from then on. Tweens:: calls this when no manager is current.
+    static TweenManager& Of(Engine& engine);
+    // The engine that owns this manager, or null for one made by hand.
+    Engine* GetEngine() const { return engine_; }
 
     // Advances every playing top-level tween by its frame time, in creation
     // order; called once per frame by the engine after the components' updates.
@@ -88,11 +96,13 @@ private:
     bool dirty_ = false;  // something died or was nested: compact after the walk
     bool warnedBadTime_ = false;
     int live_ = 0;
+    Engine* engine_ = nullptr;  // the engine that owns it, if any
 };
 
-// Shortcuts on the current manager (asserting there is one).
+// Shortcuts on the current manager: the running engine's, or one made by hand.
 namespace Tweens {
 
+// The current manager; asserts when there is neither a manager nor an engine.
 TweenManager& Manager();
 
 template <class Get, class Set, class T = std::decay_t<std::invoke_result_t<Get&>>>

@@ -1,0 +1,89 @@
+#pragma once
+
+// Tweens of scene objects and components, held by handle: a tween whose
+// object or component is destroyed ends quietly, and KillTweensOf(object)
+// finds it.
+//
+//   Tweens::Move(ball, bottle->GetPosition(), 0.5f).SetEase(Ease::OutBounce);
+//   Tweens::Fade(canvasGroup, 1, 0.2f).SetUpdate(true);
+//   Tweens::ColorTo(image, Color::White(), 0.5f).SetLoops(30, LoopType::Yoyo);
+//
+// Every tween starts from the value the object has when the tween starts
+// (the frame it is created, or the end of its delay or of the steps before it
+// in a sequence). Rotations tween Euler angles as numbers: 350 -> 10 turns
+// 340 degrees back, not 20 forward.
+
+#include <concepts>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Vec3.h"
+#include "engine/render/Color.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+class GameObject;
+
+// A component with a colour (sprites, images, texts): GetColor() and SetColor(Color).
+template <class C>
+concept ColorTweenable = requires(C& c, const C& cc, Color color) {
+    { cc.GetColor() } -> std::convertible_to<Color>;
+    c.SetColor(color);
+};
+
+// A component with a transparency of its own (canvas groups): GetAlpha() and SetAlpha(float).
+template <class C>
+concept AlphaTweenable = requires(C& c, const C& cc, float alpha) {
+    { cc.GetAlpha() } -> std::convertible_to<float>;
+    c.SetAlpha(alpha);
+};
+
+namespace Tweens {
+
+// Transform: world position
+Tween Move(Ref<GameObject> target, Vec3 world, float duration);
+Tween MoveX(Ref<GameObject> target, float worldX, float duration);
+Tween MoveY(Ref<GameObject> target, float worldY, float duration);
+// Transform: local values
+Tween LocalMove(Ref<GameObject> target, Vec3 local, float duration);
+Tween LocalMoveX(Ref<GameObject> target, float localX, float duration);
+Tween LocalMoveY(Ref<GameObject> target, float localY, float duration);
+Tween Scale(Ref<GameObject> target, Vec3 localScale, float duration);
+Tween Scale(Ref<GameObject> target, float uniformScale, float duration);
+Tween LocalRotate(Ref<GameObject> target, Vec3 localEulerDegrees, float duration);
+Tween RotateZ(Ref<GameObject> target, float worldDegrees, float duration);
+
+// Colour of a component, all four channels.
+template <ColorTweenable C>
+Tween ColorTo(const Ref<C>& target, Color color, float duration) {
+    return Manager()
+        .To([target] { return Color(target->GetColor()); },
+            [target](const Color& c) { target->SetColor(c); }, color, duration)
+        .SetTarget(target);
+}
+
+// Transparency of a component: its own alpha when it has one, else its colour's.
+template <class C>
+requires AlphaTweenable<C> || ColorTweenable<C> Tween Fade(const Ref<C>& target, float alpha,
+                                                           float duration) {
+    if constexpr (AlphaTweenable<C>) {
+        return Manager()
+            .To([target] { return float(target->GetAlpha()); },
+                [target](const float& a) { target->SetAlpha(a); }, alpha, duration)
+            .SetTarget(target);
+    } else {
+        return Manager()
+            .To([target] { return Color(target->GetColor()).a; },
+                [target](const float& a) {
+                    Color c = target->GetColor();
+                    c.a = a;
+                    target->SetColor(c);
+                },
+                alpha, duration)
+            .SetTarget(target);
+    }
+}
+
+}  // namespace Tweens
+
+}  // namespace engine
