@@ -71,6 +71,16 @@ def attack(i, samples):
     return 1.0 if i >= samples else i / float(samples)
 
 
+def release(out, seconds=0.012):
+    """Brings the last few milliseconds of a voice down to silence: a note cut
+    off at any other level clicks."""
+    count = min(len(out), int(seconds * RATE))
+    size = len(out)
+    for k in range(count):
+        out[size - 1 - k] *= k / float(count)
+    return out
+
+
 def bell(freq, dur, ratio=3.5, index=2.5, decay=0.6, vel=1.0):
     """FM bell: a sine carrier whose brightness fades faster than its level."""
     count = int(dur * RATE)
@@ -80,7 +90,7 @@ def bell(freq, dur, ratio=3.5, index=2.5, decay=0.6, vel=1.0):
         t = i / RATE
         mod = index * math.exp(-t / (decay * 0.35)) * math.sin(TAU * freq * ratio * t)
         out[i] = vel * attack(i, a) * math.exp(-t / decay) * math.sin(TAU * freq * t + mod)
-    return out
+    return release(out)
 
 
 def epiano(freq, dur, vel=1.0):
@@ -97,7 +107,7 @@ def pluck(freq, dur, vel=1.0, bright=6):
         for k in range(1, bright + 1):
             s += math.exp(-t * (2.5 + 2.2 * k)) * math.sin(TAU * freq * k * t) / k
         out[i] = vel * attack(i, a) * s
-    return out
+    return release(out)
 
 
 def pad(freq, dur, vel=1.0, rise=0.8, fall=1.0):
@@ -133,7 +143,7 @@ def bass(freq, dur, vel=1.0):
             e *= max(0.0, 1.0 - (i - hold) / (0.15 * RATE))
         ph = TAU * freq * t
         out[i] = vel * attack(i, a) * e * (math.sin(ph) + 0.25 * math.sin(2 * ph))
-    return out
+    return release(out)
 
 
 def glide(f0, f1, dur, vel=1.0, decay=None, shape="sine"):
@@ -151,22 +161,30 @@ def glide(f0, f1, dur, vel=1.0, decay=None, shape="sine"):
         if shape == "soft_square":
             s = math.tanh(3.0 * s)
         out[i] = vel * attack(i, a) * e * s
-    return out
+    return release(out)
 
 
-def noise_burst(dur, seed, vel=1.0, decay=0.05, bright=0.5):
-    """Noise through a one-pole filter: bright=1 keeps the hiss, 0 leaves a thump."""
+def noise_burst(dur, seed, vel=1.0, decay=0.05, low=200.0, high=8000.0, rise=0.0):
+    """Noise kept between two one-pole filters (low..high Hz), with an optional
+    rise before the exponential decay (a swish rather than a tick)."""
     count = int(dur * RATE)
     out = [0.0] * count
     rnd = Noise(seed)
-    low = 0.0
+    kHigh = 1.0 - math.exp(-TAU * high / RATE)
+    kLow = 1.0 - math.exp(-TAU * low / RATE)
+    first = smooth = 0.0
+    floor = 0.0
     for i in range(count):
         t = i / RATE
-        x = rnd.next()
-        low += (x - low) * (1.0 - bright * 0.9)
-        s = (x - low) if bright > 0.5 else low
-        out[i] = vel * math.exp(-t / decay) * s
-    return out
+        first += (rnd.next() - first) * kHigh  # two poles drop what is above `high`
+        smooth += (first - smooth) * kHigh
+        floor += (smooth - floor) * kLow        # follows what is below `low`
+        if rise > 0.0 and t < rise:
+            e = t / rise
+        else:
+            e = math.exp(-(t - rise) / decay)
+        out[i] = vel * e * (smooth - floor)
+    return release(out)
 
 
 def kick(vel=1.0):
@@ -248,7 +266,7 @@ class Track:
 def sfx_click():
     t = Track(0.09)
     t.add(glide(1500.0, 900.0, 0.05, decay=0.012), 0)
-    t.add(noise_burst(0.02, 11, vel=0.25, decay=0.004, bright=1.0), 0)
+    t.add(noise_burst(0.02, 11, vel=0.25, decay=0.004, low=1500.0, high=9000.0), 0)
     t.add(glide(700.0, 500.0, 0.08, vel=0.4, decay=0.02), 0.004)
     return t, PEAK_SOFT
 
@@ -265,10 +283,10 @@ def sfx_ball_fly():
     # A short swish into the tube, then the ball landing with a soft knock and a
     # glassy ring, timed to the drop movement (0.15 s to the top of the tube).
     t = Track(0.62)
-    t.add(noise_burst(0.16, 23, vel=0.35, decay=0.08, bright=1.0), 0)
+    t.add(noise_burst(0.2, 23, vel=0.5, decay=0.05, low=700.0, high=3500.0, rise=0.09), 0)
     t.add(glide(900.0, 420.0, 0.15, vel=0.5, decay=0.1), 0)
     t.add(glide(240.0, 110.0, 0.12, vel=1.0, decay=0.035), 0.2)
-    t.add(noise_burst(0.05, 29, vel=0.35, decay=0.01, bright=0.0), 0.2)
+    t.add(noise_burst(0.05, 29, vel=0.35, decay=0.01, low=60.0, high=600.0), 0.2)
     t.add(bell(1760.0, 0.4, ratio=2.76, index=1.2, decay=0.12, vel=0.22), 0.2)
     return t, PEAK_SFX
 
@@ -317,7 +335,7 @@ def sfx_get_coin():
 def sfx_open_box():
     t = Track(1.2)
     t.add(glide(160.0, 70.0, 0.2, vel=0.9, decay=0.06), 0)
-    t.add(noise_burst(0.08, 41, vel=0.4, decay=0.02, bright=0.0), 0)
+    t.add(noise_burst(0.08, 41, vel=0.4, decay=0.02, low=60.0, high=600.0), 0)
     for i in range(8):
         t.add(bell(midi(n("C6")) * 2 ** (i / 6.0), 0.5, ratio=3.0, index=1.2, decay=0.15,
                    vel=0.35), 0.12 + i * 0.05)
@@ -327,7 +345,7 @@ def sfx_open_box():
 
 def sfx_popup():
     t = Track(0.35)
-    t.add(noise_burst(0.2, 53, vel=0.2, decay=0.06, bright=1.0), 0)
+    t.add(noise_burst(0.25, 53, vel=0.4, decay=0.06, low=600.0, high=4000.0, rise=0.07), 0)
     t.add(glide(300.0, 700.0, 0.14, vel=0.8, decay=0.08), 0.02)
     return t, PEAK_SOFT
 
@@ -335,7 +353,7 @@ def sfx_popup():
 def sfx_tick():
     t = Track(0.05)
     t.add(glide(2400.0, 1800.0, 0.04, vel=1.0, decay=0.006), 0)
-    t.add(noise_burst(0.01, 61, vel=0.3, decay=0.002, bright=1.0), 0)
+    t.add(noise_burst(0.01, 61, vel=0.3, decay=0.002, low=1500.0, high=9000.0), 0)
     return t, PEAK_SOFT
 
 
@@ -360,7 +378,7 @@ def sfx_error():
 
 def sfx_unlock():
     t = Track(0.9)
-    t.add(noise_burst(0.03, 71, vel=0.5, decay=0.006, bright=1.0), 0)
+    t.add(noise_burst(0.03, 71, vel=0.5, decay=0.006, low=1500.0, high=9000.0), 0)
     t.add(glide(900.0, 600.0, 0.05, vel=0.6, decay=0.015), 0)
     t.add(bell(midi(n("A5")), 0.6, ratio=3.0, index=1.4, decay=0.2, vel=0.6), 0.1)
     t.add(bell(midi(n("E6")), 0.7, ratio=3.0, index=1.4, decay=0.25, vel=0.6), 0.2)
@@ -439,7 +457,7 @@ def music_game():
             t.add(kick(0.35), at + b * beat)
         for i in range(8):
             t.add(noise_burst(0.06, 1000 + bar * 8 + i, vel=0.05 if i % 2 else 0.03, decay=0.015,
-                              bright=1.0), at + (i * 0.5 + 0.0) * beat)
+                              low=1500.0, high=9000.0), at + (i * 0.5 + 0.0) * beat)
     melody = [
         (1, 1, "B5"), (2, 1, "D6"), (3, 1, "B5"),
         (5, 1, "G5"), (6, 2, "B5"),
