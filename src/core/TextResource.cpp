@@ -8,9 +8,23 @@
 
 namespace game {
 
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path& Folder() {
+    static fs::path folder = TUBESORT_ASSET_DIR;
+    return folder;
+}
+
+}  // namespace
+
+void SetTextResourceFolder(const fs::path& folder) {
+    Folder() = folder;
+}
+
 std::optional<std::string> ReadTextResource(std::string_view name) {
-    namespace fs = std::filesystem;
-    const fs::path base = fs::path(TUBESORT_ASSET_DIR) / std::string(name);
+    const fs::path base = Folder() / std::string(name);
     for (const char* ext : {".txt", ".json", ""}) {
         fs::path path = base;
         path += ext;

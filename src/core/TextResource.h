@@ -2,6 +2,7 @@
 // Text resources of the game's resource folder, by name without extension
 // ("Data", "ClientConfig", "WordFilter").
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,5 +13,7 @@ namespace game {
 std::optional<std::string> LoadTextResource(std::string_view name);
 // The same without the log line; safe off the main loop.
 std::optional<std::string> ReadTextResource(std::string_view name);
+// Where they are read from; default the game's asset folder. Set before start-up.
+void SetTextResourceFolder(const std::filesystem::path& folder);
 
 }  // namespace game

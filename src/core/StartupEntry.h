@@ -1,0 +1,23 @@
+#pragma once
+// The start-up entry of the "Menu" scene: creates the client host and starts it. The
+// menu's UI root takes this over once the menu screens exist (language, loading
+// overlay, update service, main menu).
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+class StartupEntry : public engine::Component {
+public:
+    // Registers the "Menu" scene: an object "Menu" carrying this entry.
+    static void RegisterMenuScene(engine::Engine& engine);
+
+protected:
+    void Start() override;
+};
+
+}  // namespace game
