@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "puzzle/solver/Deal.h"
+
 using namespace game::solver;
 
 namespace {
@@ -78,4 +82,60 @@ TEST(Layout, KeyHandlesColoursThatLookAlike) {
     Board c = Make({{1, 2, 4}, {2, 1, 4}, {1, 2, 4}, {2, 1, 4}, {3, 3, 3, 3}}, 1);
     Board d = Make({{4, 2, 1}, {4, 1, 2}, {4, 2, 1}, {4, 1, 2}, {3, 3, 3, 3}}, 1);
     EXPECT_NE(LayoutKey(c), LayoutKey(d));
+}
+
+// Against brute force: on small boards, two layouts share a key exactly when
+// some renaming of colours makes their sorted bottles equal.
+TEST(Layout, KeyMatchesBruteForceOnSmallBoards) {
+    auto bruteKey = [](const Board& b) {
+        std::vector<int> perm{1, 2, 3};
+        std::vector<BottleWord> best;
+        do {
+            std::vector<BottleWord> words;
+            for (int i = 0; i < b.Count(); ++i) {
+                BottleWord w = b.At(i), r = 0;
+                for (int h = 0; h < Board::Size(w); ++h)
+                    r = static_cast<BottleWord>(r | (perm[((w >> (4 * h)) & 0xF) - 1] << (4 * h)));
+                words.push_back(r);
+            }
+            std::sort(words.begin(), words.end());
+            if (best.empty() || words < best) best = words;
+        } while (std::next_permutation(perm.begin(), perm.end()));
+        return best;
+    };
+    DealRecipe recipe;
+    recipe.colors = 3;
+    recipe.filledBottles = 4;  // part-filled bottles: many near twins
+    Rng rng(2024);
+    std::vector<Board> boards;
+    for (int k = 0; k < 150; ++k) boards.push_back(Make(Shuffle(recipe, rng), 1));
+    int twins = 0;
+    for (std::size_t i = 0; i < boards.size(); ++i)
+        for (std::size_t j = i + 1; j < boards.size(); ++j) {
+            bool same = bruteKey(boards[i]) == bruteKey(boards[j]);
+            twins += same;
+            ASSERT_EQ(LayoutKey(boards[i]) == LayoutKey(boards[j]), same)
+                << boards[i].ToString() << " vs " << boards[j].ToString();
+        }
+    EXPECT_GT(twins, 0) << "the sample should hold some renamed twins";
+}
+
+TEST(Layout, KeySurvivesRandomRenamingAndReordering) {
+    Rng rng(11);
+    for (int colors : {4, 8, 12}) {
+        DealRecipe recipe;
+        recipe.colors = colors;
+        for (int k = 0; k < 20; ++k) {
+            auto bottles = Shuffle(recipe, rng);
+            std::vector<int> names(16);
+            for (int c = 0; c < 16; ++c) names[c] = c;
+            for (int c = 15; c > 1; --c) std::swap(names[c], names[1 + rng.Below(c)]);
+            auto renamed = bottles;
+            for (auto& b : renamed)
+                for (int& c : b) c = names[c];
+            for (std::size_t i = renamed.size(); i > 1; --i)
+                std::swap(renamed[i - 1], renamed[rng.Below(static_cast<std::uint32_t>(i))]);
+            EXPECT_EQ(LayoutKey(Make(bottles, 2)), LayoutKey(Make(renamed, 2)));
+        }
+    }
 }
