@@ -69,8 +69,7 @@ std::optional<std::string> PlayerPrefsAES::Read(std::string_view key) {
 
 std::string PlayerPrefsAES::GetString(std::string_view key, std::string_view opt) {
     auto text = Read(key);
-    // An empty plaintext is what an empty value round-trips to; it counts as absent.
-    return text && !text->empty() ? *text : std::string(opt);
+    return text ? *text : std::string(opt);
 }
 
 namespace {
