@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/Backend.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -13,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/random/Random.h"
 #include "engine/render/Graphics.h"
+#include "engine/resources/Resources.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
@@ -27,6 +29,10 @@ Engine* gCurrent = nullptr;
 // trying to catch up; the rest of the owed time is dropped.
 constexpr int kMaxFixedStepsPerFrame = 8;
 
+std::string AssetDir(const std::filesystem::path& given) {
+    return given.empty() ? std::string(TUBESORT_ASSET_DIR) : given.string();
+}
+
 }  // namespace
 
 Engine* Engine::Current() {
@@ -40,19 +46,25 @@ Engine::Engine(EngineOptions options)
       mainQueue_(std::make_unique<MainThreadQueue>()),
       routines_(std::make_unique<RoutineScheduler>(time_)),
       input_(std::make_unique<Input>(*this)),
-      graphics_(std::make_unique<Graphics>()),
-      audio_(std::make_unique<Audio>(TUBESORT_ASSET_DIR, [this] { return time_.unscaledTime; })) {
+      graphics_(std::make_unique<Graphics>(AssetDir(options.assetDir))),
+      audio_(std::make_unique<Audio>(AssetDir(options.assetDir),
+                                     [this] { return time_.unscaledTime; })) {
     input_->SetHitTest([this](Vec2 p) { return graphics_->HitTest(p); });
     previous_ = gCurrent;
     gCurrent = this;
+    application_ = std::make_unique<Application>(*this, std::move(options.dataDir));
     scene_ = std::make_unique<Scene>(*this);
+    resources_ = std::make_unique<Resources>(*scene_, AssetDir(options.assetDir));
     backend_->Attach(*this);
 }
 
 Engine::~Engine() {
     backend_->Detach(*this);
+    resources_.reset();
     scene_.reset();
     routines_->StopEverything();
+    tweenTick_ = {};
+    application_.reset();
     gCurrent = previous_;
 }
 

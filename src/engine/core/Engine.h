@@ -38,11 +38,13 @@
 
 namespace engine {
 
+class Application;
 class Audio;
 class Graphics;
 class Input;
 class MainThreadQueue;
 class Random;
+class Resources;
 class RoutineScheduler;
 class Scene;
 
@@ -50,6 +52,8 @@ struct EngineOptions {
     std::unique_ptr<Backend> backend;  // null: a HeadlessBackend at 60 fps
     std::unique_ptr<Clock> clock;      // null: the system clock
     std::optional<uint64_t> seed;      // random seed; none: from the system
+    std::filesystem::path dataDir;     // empty: a temporary folder, removed afterwards
+    std::filesystem::path assetDir;    // empty: the compiled-in resource folder
 };
 
 class Engine {
@@ -74,6 +78,8 @@ public:
     Clock& GetClock() { return *clock_; }
     Graphics& GetGraphics() { return *graphics_; }
     Audio& GetAudio() { return *audio_; }
+    Resources& GetResources() { return *resources_; }
+    Application& GetApplication() { return *application_; }
     void SetClock(std::unique_ptr<Clock> clock);
 
     // Scenes
@@ -94,14 +100,14 @@ public:
     bool IsQuitRequested() const { return quitRequested_; }
     bool IsInFrame() const { return inFrame_; }
 
+    // Tweens advance at step 10 through this hook (TweenManager::Of installs it).
+    using TweenTick = std::function<void(float scaledDelta, float unscaledDelta)>;
+    void SetTweenTick(TweenTick tick) { tweenTick_ = std::move(tick); }
+
     // Application focus: OnApplicationPause(paused) to every active component.
     // Repeated calls with the same state do nothing.
     void SetPaused(bool paused);
     bool IsPaused() const { return paused_; }
-
-    // Tweens advance at step 10 through this hook (the tween manager installs it).
-    using TweenTick = std::function<void(float scaledDelta, float unscaledDelta)>;
-    void SetTweenTick(TweenTick tick) { tweenTick_ = std::move(tick); }
 
 private:
     void AdvanceTime();
@@ -115,8 +121,11 @@ private:
     std::unique_ptr<MainThreadQueue> mainQueue_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<Input> input_;
-    std::unique_ptr<Graphics> graphics_;  // outlive the scene: sprites and sounds unregister on teardown
+    std::unique_ptr<Graphics>
+        graphics_;  // outlive the scene: sprites and sounds unregister on teardown
     std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Application> application_;
+    std::unique_ptr<Resources> resources_;
     std::unique_ptr<Scene> scene_;  // last: torn down first, while the rest still works
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
     std::string activeScene_;
