@@ -23,7 +23,7 @@ enum class SolveStatus {
 struct SolveOptions {
     double weight = 2.0;             // >1 trades length for speed; 1 searches for the shortest
     bool proveShortest = false;      // after a first list, search again unweighted
-    std::size_t maxNodes = 2000000;  // boards expanded per search before giving up
+    std::size_t maxNodes = 2000000;  // boards kept per search (some 60 bytes each) before giving up
 };
 
 struct SolveResult {
