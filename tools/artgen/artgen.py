@@ -156,6 +156,7 @@ class Svg:
         self.defs = []
         self.body = []
         self.nextId = 0
+        self.border = None  # 9-slice (left, top, right, bottom), written as data-border
 
     def _id(self):
         self.nextId += 1
@@ -236,7 +237,12 @@ class Svg:
 
     def render(self):
         head = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" '
-                'viewBox="0 0 %d %d">' % (self.w, self.h, self.w, self.h))
+                'viewBox="0 0 %d %d"' % (self.w, self.h, self.w, self.h))
+        if self.border and any(self.border):
+            # The engine reads the slice from the root in CSS order: top right bottom left.
+            left, top, right, bottom = self.border
+            head += ' data-border="%s %s %s %s"' % (f(top), f(right), f(bottom), f(left))
+        head += ">"
         parts = [head]
         if self.defs:
             parts.append("<defs>" + "".join(self.defs) + "</defs>")
@@ -1479,6 +1485,7 @@ def toggle(svg, on):
 
 def nine(out, name, w, h, draw, slice_=(SLICE, SLICE, SLICE, SLICE)):
     svg = Svg(w, h)
+    svg.border = slice_
     draw(svg)
     out["UI/%s.svg" % name] = svg.render()
     NINE_SLICE[name] = slice_
