@@ -136,6 +136,15 @@ TEST_F(SpriteLibraryTest, FindsAtlasSpritesAndTexturesWithTheirSizes) {
     EXPECT_EQ(lib.Get({999}), nullptr);
 }
 
+TEST_F(SpriteLibraryTest, BordersSetInCodeOverrideThePicture) {
+    SpriteLibrary lib(root_.string());
+    EXPECT_TRUE(lib.SetBorder("UI", "Ball_1_3", {1, 2, 3, 4}));
+    EXPECT_TRUE(lib.SetBorder("UI", "Frame_btn", {24, 24, 24, 0}));
+    EXPECT_FALSE(lib.SetBorder("UI", "Nothing", {1, 1, 1, 1}));
+    EXPECT_EQ(lib.Get(lib.Find("UI", "Ball_1_3"))->info.border, (SliceBorder{1, 2, 3, 4}));
+    EXPECT_EQ(lib.Get(lib.Find("UI", "Frame_btn"))->info.border, (SliceBorder{24, 24, 24, 0}));
+}
+
 TEST_F(SpriteLibraryTest, MissingOrUnsafeNamesGiveTheNullHandle) {
     SpriteLibrary lib(root_.string());
     const std::pair<const char*, const char*> misses[] = {

@@ -179,12 +179,26 @@ TEST_F(SdlPictureTest, ScreenshotIsAReadablePng) {
     EXPECT_FALSE(off->SavePng((root_ / "no/such/folder/shot.png").string()));
 }
 
-TEST(SdlSprites, RasterStepsArePowersOfTwo) {
+TEST(SdlSprites, RasterStepsNeverEnlargeAndShrinkLittle) {
     struct Case {
         float scale, step;
-    } cases[] = {{1, 1}, {0.9f, 1}, {1.01f, 2},       {0.5f, 0.5f}, {0.3f, 0.5f},
-                 {3, 4}, {100, 8},  {0.001f, 0.125f}, {0, 1}};
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(SdlSprites::Step(c.scale), c.step) << c.scale;
+    } cases[] = {{1, 1},
+                 {0.9f, 1},
+                 {0.5f, 0.5f},
+                 {1.01f, 1.189207f},
+                 {0.79f, 0.840896f},
+                 {3, 3.363586f},
+                 {100, 8},
+                 {0.001f, 0.125f},
+                 {0, 1}};
+    for (const Case& c : cases) {
+        float step = SdlSprites::Step(c.scale);
+        EXPECT_NEAR(step, c.step, 1e-4) << c.scale;
+        if (c.scale >= 0.125f && c.scale <= 8) {
+            EXPECT_GE(step, c.scale * 0.999f) << c.scale;
+            EXPECT_LE(step, c.scale * 1.19f) << c.scale;
+        }
+    }
 }
 
 TEST(SdlText, FontFoundAndRunCacheBounded) {

@@ -48,6 +48,13 @@ SpriteHandle SpriteLibrary::Load(const std::string& key, std::string_view atlas,
     return handle;
 }
 
+bool SpriteLibrary::SetBorder(std::string_view atlas, std::string_view name, SliceBorder border) {
+    SpriteHandle handle = Find(atlas, name);
+    if (!handle) return false;
+    sprites_[handle.id - 1].info.border = border;
+    return true;
+}
+
 const Sprite* SpriteLibrary::Get(SpriteHandle sprite) const {
     if (!sprite || sprite.id > sprites_.size()) return nullptr;
     return &sprites_[sprite.id - 1];

@@ -44,6 +44,11 @@ public:
     // Native size in canvas pixels; (0, 0) for the null handle.
     Vec2 NativeSize(SpriteHandle sprite) const;
 
+    // Sets the 9-slice border of a sprite whose picture does not carry one
+    // (data-border on the SVG root wins over nothing, this wins over both).
+    // False when the sprite is not found.
+    bool SetBorder(std::string_view atlas, std::string_view name, SliceBorder border);
+
     const std::string& AssetRoot() const { return root_; }
     size_t Count() const { return sprites_.size(); }
 

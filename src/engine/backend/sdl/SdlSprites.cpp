@@ -29,7 +29,9 @@ void SdlSprites::Clear() {
 
 float SdlSprites::Step(float pixelScale) {
     if (!(pixelScale > 0)) return 1.0f;
-    float step = std::exp2(std::ceil(std::log2(pixelScale) - 1e-3f));
+    // Quarter octaves: a picture is never shown more than 19% smaller than it
+    // was rasterised (bilinear filtering blurs little at that) nor ever larger.
+    float step = std::exp2(std::ceil(std::log2(pixelScale) * 4 - 1e-3f) / 4);
     return std::clamp(step, 0.125f, 8.0f);
 }
 
@@ -37,7 +39,7 @@ SDL_Texture* SdlSprites::Get(SpriteHandle sprite, float pixelScale) {
     const Sprite* s = library_.Get(sprite);
     if (!s) return nullptr;
     float step = s->info.format == ImageFormat::Png ? 1.0f : Step(pixelScale);
-    uint64_t key = (uint64_t(sprite.id) << 8) | uint64_t(std::log2(step) + 3);
+    uint64_t key = (uint64_t(sprite.id) << 8) | uint64_t(std::lround(std::log2(step) * 4) + 12);
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
     SDL_Texture* texture = Load(*s, step);
     textures_.emplace(key, texture);

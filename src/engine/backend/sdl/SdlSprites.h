@@ -10,7 +10,7 @@ namespace engine {
 
 // Pictures as SDL textures, rasterised from SVG at the size they are shown
 // (PNG loaded as is). A sprite drawn at several sizes keeps one texture per
-// power-of-two step of its on-screen size, so a scale tween does not
+// quarter-octave step of its on-screen size, so a scale tween does not
 // rasterise every frame and a shrunken sprite does not shimmer.
 class SdlSprites {
 public:
@@ -22,7 +22,7 @@ public:
     // The texture for `sprite` shown at `pixelScale` window pixels per native
     // pixel. Null (logged once per sprite) when the picture cannot be decoded.
     SDL_Texture* Get(SpriteHandle sprite, float pixelScale);
-    // The step a scale falls in: a power of two, from 1/8 to 8.
+    // The step a scale falls in: the next power of 2^(1/4) up, from 1/8 to 8.
     static float Step(float pixelScale);
 
     // Drops every texture, e.g. when the window's scale changes.
