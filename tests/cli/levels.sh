@@ -37,6 +37,14 @@ grep -qF '"Wheel_ID": {"Columes": ["ID", "Type", "Count", "Power"], "Values": [[
 "$gen" --verify "$d/doc.json" | grep -q "^levels: 12, bad: 0$"
 [ "$(grep -c '"Level": {' "$d/doc.json")" = 1 ]
 
+# A document broken elsewhere is left alone rather than written over.
+printf '{"Wheel_ID": {"Columes": ["ID"], "Values": [[1,]]}}' > "$d/broken.json"
+cp "$d/broken.json" "$d/broken.orig"
+if "$gen" --generate --seed 7 --count 3 --out "$d/broken.json" 2> /dev/null; then
+    echo "wrote into a broken document"; exit 1
+fi
+cmp -s "$d/broken.json" "$d/broken.orig"
+
 # A table breaking the rules is refused, and each fault is named.
 cat > "$d/bad.json" <<'JSON'
 {"Level": {"Columes": ["ID", "Level", "BottleCount", "Row", "Column", "LevelInfo"], "Values": [

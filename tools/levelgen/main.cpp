@@ -284,6 +284,16 @@ int Generate(const Args& a) {
         std::fprintf(stderr, "levelgen: %s: %s\n", a.out.c_str(), error.c_str());
         return 1;
     }
+    // Read the result back with the game's JSON library before replacing
+    // anything: a document broken elsewhere must not be written over.
+    std::vector<LevelRow> back;
+    std::vector<std::string> problems;
+    if (!levelgen::ReadLevelTable(document, back, problems, &error) || !problems.empty() ||
+        back.size() != rows.size()) {
+        std::fprintf(stderr, "levelgen: %s: the written document does not read back: %s\n",
+                     a.out.c_str(), problems.empty() ? error.c_str() : problems[0].c_str());
+        return 1;
+    }
     if (!WriteFile(a.out, document)) {
         std::fprintf(stderr, "levelgen: cannot write %s\n", a.out.c_str());
         return 1;

@@ -72,7 +72,8 @@ private:
 //   already take every ball of its colour);
 // - of several empty targets, or several equal bottles, only the first is
 //   tried, since the results are the same board in another order.
-// Moves out of a complete bottle are not moves at all.
+// Moves out of a complete bottle are not moves at all, and a ball moved
+// straight back needs no rule: the board it leads to is already stored.
 template <typename Fn>
 void ForEachChild(const Board& b, bool prune, Fn&& fn) {
     int n = b.Count();
