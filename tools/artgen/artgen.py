@@ -1519,6 +1519,10 @@ def panels(out):
          (0, 0, 0, 0))
     nine(out, "Mask_Black", 16, 16, lambda svg: svg.rect(0, 0, 16, 16, fill="#000000"), (0, 0, 0, 0))
     nine(out, "Mask_White", 16, 16, lambda svg: svg.rect(0, 0, 16, 16, fill="#FFFFFF"), (0, 0, 0, 0))
+    # Stock counters on the prop buttons: a pill that grows with the number.
+    nine(out, "Badge_Count", 56, 40, lambda svg: (
+        svg.rect(1, 1, 54, 38, 19, fill=PALETTE["coral"], stroke="#FFFFFF", stroke_width=3),
+        svg.rect(12, 6, 32, 6, 3, fill="#FFFFFF", opacity=0.4)), (20, 20, 20, 20))
     bars = (18, 18, 18, 18)
     nine(out, "Bar_Time_Bg", 240, 36, lambda svg: bar_back(svg, 240, 36), bars)
     nine(out, "Bar_Time_Fill", 240, 36, lambda svg: bar_fill(svg, 240, 36, PALETTE["leaf"]), bars)
