@@ -1963,7 +1963,11 @@ def coverage(out, base):
                 ("BuretStyle_ID", ["Style{0}_buret", "Style{0}_Try_buret"]),
                 ("WallPaperStyle_ID", ["Style{0}_WallPaper_shop", "WallPaper_Try_{0}"]))
     for table, names in families:
-        for row in table_rows(data, table) or []:
+        rows = table_rows(data, table)
+        if rows is None and table == "BallStyle_ID":
+            # No style table yet: the level colours must still exist in every style we draw.
+            rows = [{"ID": i} for i in range(1, len(BALL_STYLE_NAMES) + 1)]
+        for row in rows or []:
             for pattern in names:
                 name = pattern.format(row.get("ID"))
                 if name not in sprites:
