@@ -409,6 +409,9 @@ int Verify(const Args& a) {
                           std::to_string(levelgen::kStyleColors) + ")");
             continue;
         }
+        for (int i = 0; i < board.Count(); ++i)
+            if (Board::IsComplete(board.At(i)))
+                std::printf("note level %d: bottle %d is complete from the start\n", r.id, i + 1);
         auto [it, fresh] = seen.insert({LayoutKey(board), r.id});
         if (!fresh) report(r, "same board as level " + std::to_string(it->second));
 
