@@ -64,7 +64,7 @@ BALL_COLOURS = [
     (9, "brown", "#6F4122"),
     (10, "white", "#F5F2EA"),
     (11, "ink", "#30334F"),
-    (12, "lime", "#A8E22E"),
+    (12, "teal", "#158C7A"),
 ]
 
 # Ball styles in shop order: id -> (name, drawer). The drawers are defined below.
