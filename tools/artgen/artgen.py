@@ -1640,6 +1640,10 @@ def wheel_disc(svg):
     svg.circle(c, c + 6, c - 4, fill=PALETTE["shadow"], opacity=0.25)
     cols = ["#FFE7A3", "#CDEBFF", "#FFE7A3", "#D8F5E6", "#FFE7A3", "#E6DBFF"]
     wheel(svg, c, c, c - 24, cols, PALETTE["grape_deep"])
+    shine = svg.radial([(0, "#FFFFFF", 0.5), (0.75, "#FFFFFF", 0)])
+    svg.circle(c, c, c - 40, fill=shine)
+    svg.circle(c, c, c - 46, fill="none", stroke=PALETTE["shadow"], stroke_width=10,
+               stroke_opacity=0.08)
     svg.circle(c, c, c - 6, fill="none", stroke=PALETTE["grape"], stroke_width=10)
     svg.circle(c, c, c - 40, fill="none", stroke="#FFFFFF", stroke_width=4, stroke_opacity=0.7)
 
