@@ -1,2 +1,61 @@
-// Entry point of tubesort. The engine issue fills in the real start-up.
-int main() { return 0; }
+// tubesort: the game. A window by default, or --headless for bots and CI.
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Scenes.h"
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/time/Clock.h"
+#if TUBESORT_HAVE_SDL
+#include "engine/backend/sdl/SdlWindowBackend.h"
+#endif
+
+namespace {
+
+std::unique_ptr<engine::Backend> MakeBackend(const game::LaunchOptions& options) {
+    if (options.headless) return nullptr;  // the engine's default: headless
+#if TUBESORT_HAVE_SDL
+    return std::make_unique<engine::SdlWindowBackend>();
+#else
+    engine::Log::Info("app", "built without a window back end; running headless");
+    return nullptr;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const game::ParseResult parsed = game::ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "tubesort: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const game::LaunchOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(game::UsageText().c_str(), stdout);
+        return 0;
+    }
+
+    engine::EngineOptions engineOptions;
+    engineOptions.backend = MakeBackend(options);
+    engineOptions.seed = options.seed;
+    engineOptions.dataDir = options.dataDir.empty() ? engine::Application::DefaultDataDir()
+                                                    : std::filesystem::path(options.dataDir);
+    engine::Engine engine(std::move(engineOptions));
+
+    game::RegisterScenes(engine);
+    if (!engine.HasScene(options.scene)) {
+        std::fprintf(stderr, "tubesort: no scene named \"%s\"\n", options.scene.c_str());
+        return 2;
+    }
+    engine.LoadScene(options.scene);
+    engine.Run(options.frames ? *options.frames : -1);
+    return 0;
+}

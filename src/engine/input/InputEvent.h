@@ -29,6 +29,20 @@ struct InputEvent {
     int pointerId = 0;
     Key key = Key::None;
     std::string text;
+
+    static InputEvent Pointer(InputEventType type, Vec2 position, int pointerId = 0) {
+        InputEvent e;
+        e.type = type;
+        e.position = position;
+        e.pointerId = pointerId;
+        return e;
+    }
+    static InputEvent KeyEvent(InputEventType type, Key key) {
+        InputEvent e;
+        e.type = type;
+        e.key = key;
+        return e;
+    }
 };
 
 }  // namespace engine

@@ -1,0 +1,119 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <functional>
+#include <string_view>
+
+namespace game {
+
+namespace {
+
+struct Flag {
+    const char* name;
+    const char* valueName;  // null: the flag takes no value
+    const char* help;
+    // Reads the value into the options; returns an error text or empty.
+    std::function<std::string(LaunchOptions&, const std::string&)> apply;
+};
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+const std::vector<Flag>& Flags() {
+    static const std::vector<Flag> flags = {
+        {"--headless", nullptr, "run without a window (fixed 1/60 s frames, no output)",
+         [](LaunchOptions& o, const std::string&) {
+             o.headless = true;
+             return std::string();
+         }},
+        {"--frames", "N", "run N frames, then exit with code 0",
+         [](LaunchOptions& o, const std::string& v) {
+             int64_t n = 0;
+             if (!ParseNumber(v, n) || n < 0)
+                 return "--frames needs a whole number >= 0, not \"" + v + "\"";
+             o.frames = n;
+             return std::string();
+         }},
+        {"--data-dir", "DIR", "keep preferences and saves in DIR",
+         [](LaunchOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("--data-dir needs a folder");
+             o.dataDir = v;
+             return std::string();
+         }},
+        {"--seed", "S", "seed the random numbers with S (a whole number >= 0)",
+         [](LaunchOptions& o, const std::string& v) {
+             uint64_t s = 0;
+             if (!ParseNumber(v, s)) return "--seed needs a whole number >= 0, not \"" + v + "\"";
+             o.seed = s;
+             return std::string();
+         }},
+        {"--scene", "NAME", "start in scene NAME (default Menu)",
+         [](LaunchOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("--scene needs a name");
+             o.scene = v;
+             return std::string();
+         }},
+        {"--help", nullptr, "show this help and exit",
+         [](LaunchOptions& o, const std::string&) {
+             o.help = true;
+             return std::string();
+         }},
+    };
+    return flags;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::optional<std::string> inlineValue;
+        if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+        const Flag* flag = nullptr;
+        for (const Flag& f : Flags()) {
+            if (arg == f.name) flag = &f;
+        }
+        if (!flag) {
+            result.error = "unknown argument \"" + args[i] + "\" (see --help)";
+            return result;
+        }
+        std::string value;
+        if (flag->valueName) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                result.error = arg + " needs a value " + flag->valueName;
+                return result;
+            }
+        } else if (inlineValue) {
+            result.error = arg + " takes no value";
+            return result;
+        }
+        result.error = flag->apply(result.options, value);
+        if (!result.error.empty()) return result;
+    }
+    return result;
+}
+
+std::string UsageText() {
+    std::string text = "usage: tubesort [flags]\n";
+    for (const Flag& f : Flags()) {
+        std::string left = std::string("  ") + f.name;
+        if (f.valueName) left += std::string(" ") + f.valueName;
+        if (left.size() < 20) left.resize(20, ' ');
+        text += left + " " + f.help + "\n";
+    }
+    return text;
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+
+// The tubesort command line: a table of flags, each with its help text and
+// the setter that reads its value. Adding a flag is one row in CommandLine.cpp.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct LaunchOptions {
+    bool headless = false;
+    std::optional<int64_t> frames;  // run this many frames, then exit 0
+    std::string dataDir;            // empty: the default data folder
+    std::optional<uint64_t> seed;   // random seed
+    std::string scene = "Menu";     // first scene
+    bool help = false;
+};
+
+struct ParseResult {
+    LaunchOptions options;
+    std::string error;  // one line, empty when the command line is good
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// Usage text for --help, one flag a line.
+std::string UsageText();
+
+}  // namespace game

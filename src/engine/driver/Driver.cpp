@@ -1,0 +1,130 @@
+#include "engine/driver/Driver.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+
+Ref<GameObject> FindByName(const GameObject& root, std::string_view name, bool activeOnly) {
+    if (root.GetName() == name && (!activeOnly || root.IsActiveInHierarchy())) {
+        return Ref<GameObject>(const_cast<GameObject*>(&root));
+    }
+    for (size_t i = 0; i < root.GetChildCount(); ++i) {
+        if (GameObject* child = root.GetChild(i).Get()) {
+            if (Ref<GameObject> found = FindByName(*child, name, activeOnly)) return found;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+Driver::Driver(DriverOptions options) : syncClock_(options.syncClockWithFrames) {
+    auto backend = std::make_unique<HeadlessBackend>(options.frameDelta);
+    auto clock = std::make_unique<ManualClock>(options.clockStart, options.utcOffsetSeconds);
+    backend_ = backend.get();
+    clock_ = clock.get();
+    EngineOptions e;
+    e.backend = std::move(backend);
+    e.clock = std::move(clock);
+    e.seed = options.seed;
+    e.dataDir = std::move(options.dataDir);
+    e.assetDir = std::move(options.assetDir);
+    engine_ = std::make_unique<Engine>(std::move(e));
+}
+
+Driver::~Driver() = default;
+
+Scene& Driver::GetScene() {
+    return engine_->GetScene();
+}
+
+void Driver::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        engine_->Step();
+        if (syncClock_) clock_->Advance(engine_->GetTime().unscaledDeltaTime);
+    }
+}
+
+void Driver::StepSeconds(double seconds) {
+    const double frames = seconds / backend_->GetFrameDeltaSetting();
+    // The small slack keeps 0.5 s at 60 fps at 30 frames despite rounding.
+    Step(static_cast<int>(std::ceil(frames - 1e-6)));
+}
+
+bool Driver::StepUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (condition()) return true;
+        Step();
+    }
+    return condition();
+}
+
+Ref<GameObject> Driver::Find(std::string_view path) const {
+    Scene& scene = engine_->GetScene();
+    if (Ref<GameObject> found = scene.Find(path)) return found;
+    if (path.find('/') != path.npos) return {};
+    for (bool activeOnly : {true, false}) {
+        for (const Ref<GameObject>& root : scene.GetRoots()) {
+            if (Ref<GameObject> found = FindByName(*root, path, activeOnly)) return found;
+        }
+    }
+    return {};
+}
+
+bool Driver::Tap(std::string_view path) {
+    Ref<GameObject> object = Find(path);
+    if (!object) {
+        Log::Warning("driver", "tap " + std::string(path) + ": no such object");
+        return false;
+    }
+    return Tap(object);
+}
+
+bool Driver::Tap(Ref<GameObject> object) {
+    GameObject* o = object.Get();
+    if (!o) {
+        Log::Warning("driver", "tap: the object is gone");
+        return false;
+    }
+    const std::string path = o->GetPath();
+    if (!o->IsActiveInHierarchy()) {
+        Log::Warning("driver", "tap " + path + ": not active");
+        return false;
+    }
+    if (Input::IsBlocked(*o)) {
+        Log::Warning("driver", "tap " + path + ": not interactable");
+        return false;
+    }
+    if (!engine_->GetInput().Tap(object)) {
+        Log::Warning("driver", "tap " + path + ": nothing there takes a tap");
+        return false;
+    }
+    return true;
+}
+
+void Driver::Click(Vec2 canvasPoint) {
+    backend_->Push(InputEvent::Pointer(InputEventType::PointerMove, canvasPoint));
+    backend_->Push(InputEvent::Pointer(InputEventType::PointerDown, canvasPoint));
+    backend_->Push(InputEvent::Pointer(InputEventType::PointerUp, canvasPoint));
+    Step();
+}
+
+void Driver::PressBack() {
+    backend_->Push(InputEvent::KeyEvent(InputEventType::KeyDown, Key::Back));
+    backend_->Push(InputEvent::KeyEvent(InputEventType::KeyUp, Key::Back));
+    Step();
+}
+
+bool Driver::IsActive(std::string_view path) const {
+    Ref<GameObject> object = Find(path);
+    return object && object->IsActiveInHierarchy();
+}
+
+}  // namespace engine

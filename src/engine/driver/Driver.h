@@ -1,0 +1,95 @@
+#pragma once
+
+// Driver: runs an engine headless for scenario tests and bots.
+//
+//   Driver driver;                       // fresh temporary data folder, seed 1
+//   driver.GetEngine().RegisterScene("Menu", BuildMenu);
+//   driver.LoadScene("Menu");
+//   driver.StepSeconds(0.5);
+//   ASSERT_TRUE(driver.Tap("UI/GameBoard/btnBack"));
+//   driver.AdvanceClock(24 * 3600);      // tomorrow
+//
+// Frames are 1/60 s. The wall clock is a ManualClock that only moves when told
+// (AdvanceClock, SetLocalTime), unless syncClockWithFrames is set.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Vec2.h"
+#include "engine/time/Clock.h"
+
+namespace engine {
+
+class GameObject;
+
+struct DriverOptions {
+    std::filesystem::path dataDir;   // empty: a temporary folder, removed afterwards
+    std::filesystem::path assetDir;  // empty: the compiled-in resource folder
+    uint64_t seed = 1;
+    double frameDelta = 1.0 / 60.0;
+    double clockStart = 1767225600.0;  // 2026-01-01 00:00:00 UTC
+    int utcOffsetSeconds = 0;
+    bool syncClockWithFrames = false;  // move the wall clock by each frame's real time
+};
+
+class Driver {
+public:
+    explicit Driver(DriverOptions options = {});
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    Engine& GetEngine() { return *engine_; }
+    Scene& GetScene();
+    HeadlessBackend& GetBackend() { return *backend_; }
+    ManualClock& GetClock() { return *clock_; }
+
+    // Frames
+    bool LoadScene(std::string_view name) { return engine_->LoadScene(name); }
+    void Step(int frames = 1);
+    // Whole frames covering the time: 0.5 s at 60 fps is 30 frames.
+    void StepSeconds(double seconds);
+    // Steps until the condition holds (checked before each frame); false after maxFrames.
+    bool StepUntil(const std::function<bool()>& condition, int maxFrames = 600);
+
+    // Input
+    // The object at a path ("UI/GameBoard/btnBack"), or, for a bare name, the
+    // first active object of that name anywhere ("Bottle_3"). Inactive ones too
+    // when no active one matches.
+    Ref<GameObject> Find(std::string_view path) const;
+    // Down, up and click on the object at once (no frame stepped). False, with
+    // one log line, when it is missing, inactive, not interactable or not tappable.
+    bool Tap(std::string_view path);
+    bool Tap(Ref<GameObject> object);
+    // A real press and release at a canvas point, through the hit test, over
+    // the next frame.
+    void Click(Vec2 canvasPoint);
+    // The back key pressed and released in the next frame (stepped).
+    void PressBack();
+
+    // Application
+    void Pause() { engine_->SetPaused(true); }
+    void Resume() { engine_->SetPaused(false); }
+    void AdvanceClock(double seconds) { clock_->Advance(seconds); }
+    void SetLocalTime(const LocalDateTime& local) { clock_->SetLocal(local); }
+
+    // State
+    bool IsActive(std::string_view path) const;
+    int64_t GetFrame() const { return engine_->GetTime().frameCount; }
+
+private:
+    std::unique_ptr<Engine> engine_;
+    HeadlessBackend* backend_ = nullptr;
+    ManualClock* clock_ = nullptr;
+    bool syncClock_ = false;
+};
+
+}  // namespace engine
