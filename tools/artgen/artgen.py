@@ -1529,6 +1529,26 @@ def panels(out):
     nine(out, "Bar_Progress_Bg", 240, 36, lambda svg: bar_back(svg, 240, 36), bars)
     nine(out, "Bar_Progress_Fill", 240, 36, lambda svg: bar_fill(svg, 240, 36, PALETTE["sun"]),
          bars)
+    # Form controls.
+    nine(out, "Input_Field", 96, 72, lambda svg: (
+        svg.rect(1, 1, 94, 70, 18, fill="#FFFFFF", stroke="#D9CDB8", stroke_width=2.5),
+        svg.rect(6, 4, 84, 6, 3, fill="#EFE5D2")))
+    nine(out, "Scroll_Bar", 12, 48, lambda svg: svg.rect(0, 0, 12, 48, 6, fill=PALETTE["slate"],
+                                                         opacity=0.55), (6, 6, 6, 6))
+    for on in (True, False):
+        svg = Svg(56, 56)
+        c = PALETTE["leaf"] if on else "#FFFFFF"
+        svg.rect(4, 4, 48, 48, 14, fill=c, stroke=darken(PALETTE["leaf"], 0.3) if on else
+                 PALETTE["slate"], stroke_width=3.5)
+        if on:
+            svg.path("M16,29 L25,38 L41,19", **stroke_only("#FFFFFF", 7))
+        out["UI/Check_%s.svg" % ("On" if on else "Off")] = svg.render()
+        svg = Svg(56, 56)
+        svg.circle(28, 28, 23, fill="#FFFFFF", stroke=PALETTE["sky_deep"] if on else
+                   PALETTE["slate"], stroke_width=3.5)
+        if on:
+            svg.circle(28, 28, 13, **paint(svg, PALETTE["sky_deep"], 2))
+        out["UI/Radio_%s.svg" % ("On" if on else "Off")] = svg.render()
     for on in (True, False):
         svg = Svg(112, 60)
         toggle(svg, on)
