@@ -484,9 +484,9 @@ TUBE_STYLES = {
     # name: (body tint, tint opacity, outline, rim top, rim bottom, rim edge)
     1: ("#FFFFFF", 0.16, "#FFFFFF", "#FFFFFF", "#BFE2FF", "#7FB8E8"),
     2: ("#BDF0FF", 0.34, "#E8FBFF", "#B9F3DC", "#6FD6AE", "#3FA883"),
-    3: ("#FFF3C4", 0.18, "#FFF6D8", "#FFE9A3", "#E9A92B", "#A86E12"),
-    4: ("#FFC2DD", 0.3, "#FFFFFF", "#FFB3D4", "#F06FA8", "#C0467F"),
-    5: ("#E9FFD9", 0.2, "#F4FFE8", "#E8C58E", "#B07B43", "#7A4F25"),
+    3: ("#FFF3C4", 0.18, "#FFD866", "#FFE9A3", "#E9A92B", "#A86E12"),
+    4: ("#FFC2DD", 0.3, "#FFC4DF", "#FFB3D4", "#F06FA8", "#C0467F"),
+    5: ("#E9FFD9", 0.2, "#E2F5C8", "#E8C58E", "#B07B43", "#7A4F25"),
     6: ("#262A55", 0.45, "#6FF3FF", "#FF8CF0", "#C04FE0", "#7D2AA8"),
 }
 
@@ -504,9 +504,12 @@ def draw_tube(svg, style):
     if style == 3:  # gold band round the foot
         svg.path("M14,392 A46,46 0 0 0 106,392", fill="none", stroke=rimB, stroke_width=7,
                  stroke_linecap="round", stroke_opacity=0.85)
-    if style == 5:  # bamboo knots
+    if style == 5:  # bamboo knots and a wooden foot ring
         for y in (150, 290):
-            svg.rect(6, y, 108, 8, 4, fill=rimB, opacity=0.55)
+            svg.rect(5, y, 110, 9, 4.5, fill=rimB, opacity=0.85)
+            svg.rect(12, y + 1, 60, 3, 1.5, fill="#FFFFFF", opacity=0.45)
+        svg.path("M14,392 A46,46 0 0 0 106,392", fill="none", stroke=rimB, stroke_width=7,
+                 stroke_linecap="round", stroke_opacity=0.85)
     if style == 6:  # neon glow
         svg.path(TUBE_BODY, fill="none", stroke=line, stroke_width=12, stroke_opacity=0.18)
         svg.path(TUBE_BODY, fill="none", stroke=line, stroke_width=7, stroke_opacity=0.3)
