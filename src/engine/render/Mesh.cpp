@@ -26,6 +26,7 @@ Vec2 UvAt(const Rect& rect, Vec2 p, bool flipX, bool flipY) {
 // A convex polygon as a triangle fan.
 void AddFan(const std::vector<Corner>& poly, const Affine2& m, Color color, Mesh& out) {
     if (poly.size() < 3) return;
+    out.onlyQuads = false;
     int base = static_cast<int>(out.vertices.size());
     for (const Corner& c : poly) out.vertices.push_back({m.Apply(c.p), c.uv, color});
     for (size_t i = 1; i + 1 < poly.size(); ++i) {

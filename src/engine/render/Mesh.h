@@ -19,8 +19,11 @@ struct MeshVertex {
 struct Mesh {
     std::vector<MeshVertex> vertices;
     std::vector<int> indices;  // three per triangle
+    // True while every triangle pair came from AddQuad: four vertices each,
+    // in order around the quad, which back ends may draw as rectangles.
+    bool onlyQuads = true;
 
-    void Clear() { vertices.clear(), indices.clear(); }
+    void Clear() { vertices.clear(), indices.clear(), onlyQuads = true; }
     // A quad from four corners in order around it (any winding).
     void AddQuad(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c,
                  const MeshVertex& d);

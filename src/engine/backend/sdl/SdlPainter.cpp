@@ -119,8 +119,76 @@ void SdlPainter::PaintText(const TextDraw& d) {
     }
 }
 
+bool SdlPainter::TryCopy(const MeshVertex* q, SDL_Texture* texture) {
+    if (!(q[0].color == q[1].color && q[0].color == q[2].color && q[0].color == q[3].color))
+        return false;
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = toWindow_.Apply(q[i].position);
+    // Corners 0-1 and 2-3 share a row, 1-2 and 3-0 a column (or the other way round).
+    auto same = [](float a, float b) { return std::abs(a - b) < 1e-3f; };
+    bool rowsFirst = same(p[0].y, p[1].y) && same(p[2].y, p[3].y) && same(p[1].x, p[2].x) &&
+                     same(p[3].x, p[0].x);
+    if (!rowsFirst) return false;
+    // Texture coordinates must follow the same axes.
+    if (!same(q[0].uv.y, q[1].uv.y) || !same(q[1].uv.x, q[2].uv.x) || !same(q[2].uv.y, q[3].uv.y))
+        return false;
+    float x0 = std::min(p[0].x, p[2].x), x1 = std::max(p[0].x, p[2].x);
+    float y0 = std::min(p[0].y, p[2].y), y1 = std::max(p[0].y, p[2].y);
+    if (x1 - x0 <= 0 || y1 - y0 <= 0) return true;  // nothing to draw, and nothing else to do
+    SDL_Color c = ToSdl(q[0].color);
+    SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    if (!texture) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        ++stats_.copies;
+        return true;
+    }
+    // The corner at the window's top-left decides the source corner and the flips.
+    int tl = 0;
+    for (int i = 1; i < 4; ++i) {
+        if (p[i].x <= p[tl].x + 1e-3f && p[i].y <= p[tl].y + 1e-3f) tl = i;
+    }
+    int br = (tl + 2) % 4;
+    float u0 = q[tl].uv.x, v0 = q[tl].uv.y, u1 = q[br].uv.x, v1 = q[br].uv.y;
+    int flip = SDL_FLIP_NONE;
+    if (u0 > u1) std::swap(u0, u1), flip |= SDL_FLIP_HORIZONTAL;
+    if (v0 > v1) std::swap(v0, v1), flip |= SDL_FLIP_VERTICAL;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    int sx0 = static_cast<int>(std::lround(u0 * tw)), sy0 = static_cast<int>(std::lround(v0 * th));
+    int sx1 = static_cast<int>(std::lround(u1 * tw)), sy1 = static_cast<int>(std::lround(v1 * th));
+    SDL_Rect src{sx0, sy0, std::max(sx1 - sx0, 1), std::max(sy1 - sy0, 1)};
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    // Opaque pictures at full opacity need no blending, which the software renderer feels.
+    bool solid = c.a == 255 && sprites_.IsOpaque(texture);
+    if (solid) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    if (solid) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    ++stats_.copies;
+    return true;
+}
+
 void SdlPainter::Queue(const Mesh& mesh, SDL_Texture* texture) {
     if (mesh.indices.empty()) return;
+    if (mesh.onlyQuads && mesh.vertices.size() * 6 == mesh.indices.size() * 4) {
+        Flush();
+        for (size_t i = 0; i + 3 < mesh.vertices.size(); i += 4) {
+            if (!TryCopy(&mesh.vertices[i], texture)) {
+                // A turned quad: triangles after all.
+                Mesh one;
+                one.AddQuad(mesh.vertices[i], mesh.vertices[i + 1], mesh.vertices[i + 2],
+                            mesh.vertices[i + 3]);
+                one.onlyQuads = false;
+                Queue(one, texture);
+                Flush();
+            }
+        }
+        return;
+    }
     if (texture != batchTexture_) Flush();
     batchTexture_ = texture;
     int base = static_cast<int>(vertices_.size());

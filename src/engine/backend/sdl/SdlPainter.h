@@ -25,6 +25,7 @@ public:
     struct Stats {
         int batches = 0;
         int triangles = 0;
+        int copies = 0;  // quads drawn as rectangle copies
     };
     const Stats& LastStats() const { return stats_; }
 
@@ -35,6 +36,10 @@ private:
     // when the texture changes.
     void Queue(const Mesh& mesh, SDL_Texture* texture);
     void Flush();
+    // Draws one quad as a plain (possibly flipped) rectangle copy when it is
+    // axis-aligned in the window with one colour: the software renderer blits
+    // those many times faster than it fills triangles. False when it is not such a quad.
+    bool TryCopy(const MeshVertex* quad, SDL_Texture* texture);
     void SetClip(const std::optional<Rect>& clip);
 
     SDL_Renderer* renderer_;

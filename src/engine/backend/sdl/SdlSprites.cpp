@@ -25,7 +25,31 @@ void SdlSprites::Clear() {
         if (texture) SDL_DestroyTexture(texture);
     }
     textures_.clear();
+    opaque_.clear();
 }
+
+namespace {
+bool AllOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    bool opaque = true;
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            if ((row[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return opaque;
+}
+}  // namespace
 
 float SdlSprites::Step(float pixelScale) {
     if (!(pixelScale > 0)) return 1.0f;
@@ -66,6 +90,7 @@ SDL_Texture* SdlSprites::Load(const Sprite& sprite, float step) {
         return nullptr;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    bool opaque = texture && AllOpaque(surface);
     SDL_FreeSurface(surface);
     if (!texture) {
         Log::Error("sdl", "picture " + sprite.file + ": no texture: " + SDL_GetError());
@@ -73,6 +98,7 @@ SDL_Texture* SdlSprites::Load(const Sprite& sprite, float step) {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (opaque) opaque_.insert(texture);
     return texture;
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/render/Sprite.h"
 
@@ -25,6 +26,10 @@ public:
     // The step a scale falls in: the next power of 2^(1/4) up, from 1/8 to 8.
     static float Step(float pixelScale);
 
+    // Whether every pixel of a texture made here is fully opaque (a wallpaper):
+    // such a picture may be copied without blending.
+    bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) > 0; }
+
     // Drops every texture, e.g. when the window's scale changes.
     void Clear();
     size_t Count() const { return textures_.size(); }
@@ -35,6 +40,7 @@ private:
     SDL_Renderer* renderer_;
     SpriteLibrary& library_;
     std::unordered_map<uint64_t, SDL_Texture*> textures_;  // (id, step) -> texture; null = failed
+    std::unordered_set<SDL_Texture*> opaque_;
 };
 
 }  // namespace engine
