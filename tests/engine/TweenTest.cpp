@@ -199,20 +199,34 @@ TEST_F(TweenTest, EndlessLoopsRunUntilKilled) {
     EXPECT_FALSE(completed);
 }
 
-TEST_F(TweenTest, EndlessLoopsDoNotDriftOverThousandsOfFrames) {
-    // 0.3 s loops at 60 fps: 18 frames each, never 17 or 19, for an hour of frames.
-    int steps = 0;
-    int lastStepFrame = 0;
-    bool even = true;
-    int frame = 0;
-    ValueTo(1, 0.3f).SetLoops(-1).OnStepComplete([&] {
-        if (frame - lastStepFrame != 18) even = false;
-        lastStepFrame = frame;
-        ++steps;
-    });
-    for (frame = 0; frame <= 18 * 10000; ++frame) Frame();
-    EXPECT_TRUE(even);
-    EXPECT_EQ(steps, 10000);
+TEST_F(TweenTest, EndlessLoopsEndEveryLoopOnItsFrame) {
+    // Each loop takes exactly duration / dt frames, never one more or less,
+    // whether the float frame time sums a little over or a little under.
+    struct Case {
+        float dt, duration;
+        int framesPerLoop, loops;
+    };
+    const Case cases[] = {
+        {kFrame, 0.3f, 18, 10000},  // an hour of frames; 1/60 rounds up
+        {0.02f, 0.5f, 25, 40},      // 0.02 rounds down: 25 frames sum under 0.5
+        {1.0f / 120, 0.1f, 12, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.framesPerLoop);
+        tweens.KillAll();
+        int steps = 0;
+        int lastStepFrame = 0;
+        bool even = true;
+        int frame = 0;
+        ValueTo(1, c.duration).SetLoops(-1).OnStepComplete([&] {
+            if (frame - lastStepFrame != c.framesPerLoop) even = false;
+            lastStepFrame = frame;
+            ++steps;
+        });
+        for (frame = 0; frame <= c.framesPerLoop * c.loops; ++frame) Frame(c.dt);
+        EXPECT_TRUE(even);
+        EXPECT_EQ(steps, c.loops);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -24,6 +24,23 @@ namespace engine {
 
 class GameObject;
 
+// What a component implements so that TweenAnimation (which finds it by
+// interface) can drive it: a colour (images, texts, sprites) ...
+class IColorTarget {
+public:
+    virtual ~IColorTarget() = default;
+    virtual Color GetColor() const = 0;
+    virtual void SetColor(Color color) = 0;
+};
+
+// ... or a transparency of its own (canvas groups).
+class IAlphaTarget {
+public:
+    virtual ~IAlphaTarget() = default;
+    virtual float GetAlpha() const = 0;
+    virtual void SetAlpha(float alpha) = 0;
+};
+
 // A component with a colour (sprites, images, texts): GetColor() and SetColor(Color).
 template <class C>
 concept ColorTweenable = requires(C& c, const C& cc, Color color) {
