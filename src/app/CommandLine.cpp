@@ -57,6 +57,13 @@ const std::vector<Flag>& Flags() {
              o.scene = v;
              return std::string();
          }},
+        {"--screenshot", "FILE",
+         "after the frames (1 without --frames) write a 720x1280 PNG; no display needed",
+         [](LaunchOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("--screenshot needs a file name");
+             o.screenshot = v;
+             return std::string();
+         }},
         {"--help", nullptr, "show this help and exit",
          [](LaunchOptions& o, const std::string&) {
              o.help = true;

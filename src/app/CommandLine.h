@@ -16,6 +16,7 @@ struct LaunchOptions {
     std::string dataDir;            // empty: the default data folder
     std::optional<uint64_t> seed;   // random seed
     std::string scene = "Menu";     // first scene
+    std::string screenshot;         // draw the last frame offscreen into this PNG, then exit
     bool help = false;
 };
 

@@ -13,12 +13,17 @@
 #include "engine/core/Log.h"
 #include "engine/time/Clock.h"
 #if TUBESORT_HAVE_SDL
+#include "engine/backend/sdl/SdlOffscreenBackend.h"
 #include "engine/backend/sdl/SdlWindowBackend.h"
 #endif
 
 namespace {
 
 std::unique_ptr<engine::Backend> MakeBackend(const game::LaunchOptions& options) {
+#if TUBESORT_HAVE_SDL
+    // Screenshots draw in software with no window, so they work with no display (CI).
+    if (!options.screenshot.empty()) return std::make_unique<engine::SdlOffscreenBackend>();
+#endif
     if (options.headless) return nullptr;  // the engine's default: headless
 #if TUBESORT_HAVE_SDL
     return std::make_unique<engine::SdlWindowBackend>();
@@ -43,6 +48,14 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+#if !TUBESORT_HAVE_SDL
+    if (!options.screenshot.empty()) {
+        std::fprintf(stderr,
+                     "tubesort: --screenshot needs the SDL back end, which this build lacks\n");
+        return 2;
+    }
+#endif
+
     engine::EngineOptions engineOptions;
     engineOptions.backend = MakeBackend(options);
     engineOptions.seed = options.seed;
@@ -56,6 +69,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine.LoadScene(options.scene);
+    if (!options.screenshot.empty()) {
+        engine.Run(options.frames ? *options.frames : 1);
+        return engine.GetBackend().Screenshot(options.screenshot) ? 0 : 1;
+    }
     engine.Run(options.frames ? *options.frames : -1);
     return 0;
 }
