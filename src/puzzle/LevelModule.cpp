@@ -1,0 +1,175 @@
+#include "puzzle/LevelModule.h"
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "framework/json/Json.h"
+#include "framework/security/PlayerPrefsAES.h"
+#include "framework/tables/JsonLiteDB.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kNowLevelKey = "GameModule.NowLevel";
+constexpr const char* kUnlockedLevelKey = "GameModule.UnlockedLevel";
+
+// One bottle's text from an element of the "LevelInfo" array: an inner array as
+// its compact text, a string as its characters.
+std::string BottleText(const JPtr<yondo::JToken>& element) {
+    if (element->IsString()) return element->AsString();
+    return element->ToString();
+}
+
+LevelData ReadRow(const yondo::JsonLiteDB::TableReader& row) {
+    LevelData data;
+    data.ID = row["ID"]->AsInt();
+    data.Level = row["Level"]->OptInt(data.ID);
+    data.BottleCount = row["BottleCount"]->AsInt();
+    data.Row = row["Row"]->OptInt(0);
+    data.Column = row["Column"]->OptInt(0);
+    auto bottles = yondo::JToken::Parse(row["LevelInfo"]->AsString());
+    if (bottles && bottles->IsArray()) {
+        auto list = bottles->AsArray();
+        for (int i = 0; i < list->Count(); ++i) {
+            data.InfoList.push_back(LevelInfo::Parse(BottleText((*list)[i])));
+        }
+    }
+    data.EmptyBottleCount = data.BottleCount - static_cast<int>(data.InfoList.size());
+    return data;
+}
+
+int ReadLevelNumber(const std::string& name) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), value);
+    if (ec != std::errc() || end != name.data() + name.size()) return 0;
+    return value;
+}
+
+}  // namespace
+
+void LevelModule::Init(const JsonLiteDB& db, const JPtr<JObject>& json, std::function<void()> cb) {
+    LoadTable(db);
+    Restore(json);
+    cb();
+}
+
+void LevelModule::LoadTable(const JsonLiteDB& db) {
+    dicLevelDatas.clear();
+    dicLevelInfo.clear();
+    MaxLevel = 0;
+    auto table = db["Level"];
+    if (!table) {
+        engine::Log::Error("level", "the data has no \"Level\" table; no levels to play");
+        return;
+    }
+    std::unordered_map<int, int> rowOfId;
+    int layouts = 0;
+    auto reader = table->GetReader();
+    while (reader.Read()) {
+        LevelData data = ReadRow(reader);
+        auto [it, fresh] = rowOfId.emplace(data.ID, reader.Index());
+        if (!fresh) {
+            throw std::runtime_error("Level table: ID " + std::to_string(data.ID) +
+                                     " appears twice (rows " + std::to_string(it->second + 1) +
+                                     " and " + std::to_string(reader.Index() + 1) + ")");
+        }
+        ++layouts;
+        MaxLevel = std::max(MaxLevel, data.ID);
+        if (std::string problem = data.Problem(); !problem.empty()) {
+            engine::Log::Error("level", "Check Level: " + std::to_string(data.Level) + " " +
+                                            problem + " Error!!!!!!!!!!!!!!!!!!!!!");
+            continue;
+        }
+        int id = data.ID;
+        dicLevelDatas.emplace(id, std::move(data));
+    }
+    for (int level = 1; level <= layouts; ++level) {
+        dicLevelInfo.emplace(level, LevelInfoData(level, GetLevelData(level)));
+    }
+}
+
+void LevelModule::Restore(const JPtr<JObject>& json) {
+    JPtr<JObject> obj = json ? (*json)["ModLevel"]->OptObject() : JObject::New();
+    auto stars = (*obj)["LevelInfo"]->GetObject();
+    if (stars) {
+        for (const auto& member : stars->Members()) {
+            auto it = dicLevelInfo.find(ReadLevelNumber(member.key));
+            if (it == dicLevelInfo.end()) continue;
+            auto entry = member.value->GetObject();
+            it->second.StarsCount = entry ? (*entry)["Stars"]->OptInt(0) : 0;
+        }
+    }
+    // The save document is authoritative at start. A save from another build may
+    // name a level past this catalogue: keep it inside 1 … MaxLevel + 1.
+    int unlocked = (*obj)["UnlockMaxLevel"]->OptInt(1);
+    SetUnlockedLevel(std::clamp(unlocked, 1, MaxLevel + 1));
+}
+
+void LevelModule::Ready() {
+    // UnlockedLevel is MaxLevel + 1 once the last level is won; play stays on the last.
+    SetNowLevel(ClampLevel(UnlockedLevel()));
+}
+
+JPtr<JObject> LevelModule::ToJsonValue() const {
+    auto obj = JObject::New();
+    if (!dicLevelInfo.empty()) {
+        auto stars = JObject::New();
+        for (const auto& [level, info] : dicLevelInfo) {
+            if (info.StarsCount < 0) continue;
+            auto entry = JObject::New();
+            entry->Set("Stars", info.StarsCount);
+            stars->Set(std::to_string(level), entry);
+        }
+        obj->Set("LevelInfo", stars);
+    }
+    obj->Set("UnlockMaxLevel", UnlockedLevel());
+    return obj;
+}
+
+const LevelData* LevelModule::GetLevelData(int Level) const {
+    auto it = dicLevelDatas.find(Level);
+    return it == dicLevelDatas.end() ? nullptr : &it->second;
+}
+
+std::vector<const LevelInfoData*> LevelModule::GetLevelInfos() const {
+    std::vector<const LevelInfoData*> infos;
+    infos.reserve(dicLevelInfo.size());
+    for (const auto& [level, info] : dicLevelInfo) infos.push_back(&info);
+    return infos;
+}
+
+int LevelModule::GetStars() const {
+    if (LeftOverTime > STARS_3_TIME) return 3;
+    if (LeftOverTime > STARS_2_TIME) return 2;
+    if (LeftOverTime > STARS_1_TIME) return 1;
+    return 0;
+}
+
+int LevelModule::ClampLevel(int level) const {
+    return std::clamp(level, 1, std::max(1, MaxLevel));
+}
+
+void LevelModule::Update(float deltaTime) {
+    if (IsLevelStart && LeftOverTime > 0.0f) {
+        LeftOverTime = std::clamp(LeftOverTime - deltaTime, 0.0f, LEVEL_TIME);
+    }
+}
+
+int LevelModule::NowLevel() const {
+    return yondo::PlayerPrefsAES::GetInt(kNowLevelKey, 1);
+}
+void LevelModule::SetNowLevel(int level) {
+    yondo::PlayerPrefsAES::SetInt(kNowLevelKey, level);
+}
+int LevelModule::UnlockedLevel() const {
+    return yondo::PlayerPrefsAES::GetInt(kUnlockedLevelKey, 1);
+}
+void LevelModule::SetUnlockedLevel(int level) {
+    yondo::PlayerPrefsAES::SetInt(kUnlockedLevelKey, level);
+}
+
+}  // namespace game
