@@ -280,14 +280,17 @@ def sfx_ball_up():
 
 
 def sfx_ball_fly():
-    # A short swish into the tube, then the ball landing with a soft knock and a
-    # glassy ring, timed to the drop movement (0.15 s to the top of the tube).
-    t = Track(0.62)
+    # A short swish to the mouth of the tube (0.15 s), then the ball lands. The
+    # landing follows the drop's out-bounce easing over 0.5 s: first contact at
+    # 0.364 of it, smaller bounces at 0.727 and 0.909.
+    t = Track(0.85)
     t.add(noise_burst(0.2, 23, vel=0.5, decay=0.05, low=700.0, high=3500.0, rise=0.09), 0)
     t.add(glide(900.0, 420.0, 0.15, vel=0.5, decay=0.1), 0)
-    t.add(glide(240.0, 110.0, 0.12, vel=1.0, decay=0.035), 0.2)
-    t.add(noise_burst(0.05, 29, vel=0.35, decay=0.01, low=60.0, high=600.0), 0.2)
-    t.add(bell(1760.0, 0.4, ratio=2.76, index=1.2, decay=0.12, vel=0.22), 0.2)
+    for k, (at, vel) in enumerate(((0.364, 1.0), (0.727, 0.35), (0.909, 0.15))):
+        when = 0.15 + 0.5 * at
+        t.add(glide(240.0, 110.0, 0.12, vel=vel, decay=0.035), when)
+        t.add(noise_burst(0.05, 29 + k, vel=0.35 * vel, decay=0.01, low=60.0, high=600.0), when)
+        t.add(bell(1760.0, 0.4, ratio=2.76, index=1.2, decay=0.12, vel=0.22 * vel), when)
     return t, PEAK_SFX
 
 
