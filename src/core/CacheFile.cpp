@@ -4,25 +4,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
 
 namespace game {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Until the engine's application folder is wired in.
-fs::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return fs::path(xdg) / "tubesort";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".local/share/tubesort";
-    return fs::current_path() / "tubesort-data";
-}
 
 std::string& RootStorage() {
     static std::string root;
@@ -97,17 +90,24 @@ void KeepBackup(const fs::path& full) {
 }  // namespace
 
 const std::string& CacheFile::RootDir() {
-    std::string& root = RootStorage();
-    if (root.empty()) {
-        fs::path dir = DefaultDataDir();
-        root = dir.string();
-        if (root.empty() || root.back() != '/') root += '/';
-    }
-    return root;
+    const std::string& chosen = RootStorage();
+    if (!chosen.empty()) return chosen;
+    // The running application's data folder (--data-dir), which may change between
+    // engines in one process (tests), so it is asked each time.
+    static std::string current;
+    engine::Engine* engine = engine::Engine::Current();
+    current = engine ? engine->GetApplication().GetPersistentDataPath().string()
+                     : engine::Application::DefaultDataDir().string();
+    if (current.empty() || current.back() != '/') current += '/';
+    return current;
 }
 
 void CacheFile::SetRootDir(const fs::path& dir) {
     std::string root = dir.string();
+    if (root.empty()) {
+        RootStorage().clear();
+        return;
+    }
     if (root.empty() || root.back() != '/') root += '/';
     RootStorage() = root;
 }

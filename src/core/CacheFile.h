@@ -25,10 +25,10 @@ class CacheFile {
 public:
     // Root
 
-    // The data folder followed by "/". Taken from the engine's application data
-    // folder on first use unless SetRootDir chose one before.
+    // The data folder followed by "/": the one SetRootDir chose, else the running
+    // application's data folder (--data-dir).
     static const std::string& RootDir();
-    // Points the store at another folder (the --data-dir option, tests).
+    // Points the store at a folder of its own (tests); an empty path undoes it.
     static void SetRootDir(const std::filesystem::path& dir);
 
     // Files

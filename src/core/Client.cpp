@@ -7,11 +7,12 @@
 #include "core/CacheFile.h"
 #include "core/EventModule.h"
 #include "core/SaveDocument.h"
-#include "core/TextResource.h"
 #include "core/Utility.h"
 #include "core/WordFilterModule.h"
+#include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "framework/tables/JsonLiteDB.h"
 
@@ -41,13 +42,13 @@ engine::Ref<Client> Client::Create(engine::Scene& scene) {
     engine::Ref<engine::GameObject> object = scene.Create("Client");
     scene.DontDestroyOnLoad(object);
     engine::Ref<Client> host = object->AddComponent<Client>();
-    Instance() = host;
     // Timers tick from the first frame on; they wait for start-up themselves.
     Utility::Ins();
     return host;
 }
 
 void Client::Awake() {
+    Instance() = engine::Ref<Client>(this);
     Config = ClientConfig::Load();
 }
 
@@ -125,7 +126,7 @@ engine::Routine Client::Startup(std::function<void(std::exception_ptr)> onDone) 
 }
 
 bool Client::LoadData(yondo::JsonLiteDB& db) {
-    auto text = LoadTextResource(kDataResource);
+    auto text = GetEngine().GetResources().LoadText(kDataResource);
     std::string error = "the resource is missing";
     if (text) {
         try {
@@ -141,6 +142,8 @@ bool Client::LoadData(yondo::JsonLiteDB& db) {
     }
     startupError_ = std::string("the game data \"") + kDataResource + "\" cannot be read: " + error;
     engine::Log::Error(kTag, startupError_);
+    // Nothing can run without the tables: end the run; the program reports the error.
+    GetEngine().GetApplication().Quit();
     return false;
 }
 

@@ -66,6 +66,7 @@ public:
     void Destroy();
 
     // Why start-up stopped for good (a "Data" resource that does not parse), or empty.
+    // The run is ended then; the program reports this text and exits with code 3.
     const std::string& StartupError() const { return startupError_; }
     // The failure of the last save write, or none.
     std::exception_ptr LastSaveError() const { return exception_; }

@@ -1,7 +1,8 @@
 #include "core/ClientConfig.h"
 
-#include "core/TextResource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 #include "framework/security/AESKey.h"
 #include "framework/security/DESUtil.h"
 
@@ -15,7 +16,10 @@ constexpr const char* kTag = "config";
 
 std::unique_ptr<ClientConfig> ClientConfig::Load() {
     auto config = std::make_unique<ClientConfig>();
-    auto text = LoadTextResource("ClientConfig");
+    std::optional<std::string> text;
+    if (engine::Engine* engine = engine::Engine::Current()) {
+        text = engine->GetResources().LoadText("ClientConfig");
+    }
     config->SetFromPackage(text ? *text : std::string());
     return config;
 }

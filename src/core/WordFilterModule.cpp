@@ -1,6 +1,11 @@
 #include "core/WordFilterModule.h"
 
-#include "core/TextResource.h"
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "engine/core/Engine.h"
+#include "engine/resources/Resources.h"
 
 namespace game {
 
@@ -10,11 +15,17 @@ void WordFilterModule::Init(const JsonLiteDB& db, const JPtr<JObject>& json,
 }
 
 void WordFilterModule::Ready() {
-    loading_ = std::async(std::launch::async, [] {
+    engine::Engine* engine = engine::Engine::Current();
+    if (!engine) return;
+    // The file is found here, on the main loop, and only read in the background.
+    std::optional<std::filesystem::path> path =
+        engine->GetResources().Resolve("WordFilter", {".txt"});
+    if (!path) return;
+    loading_ = std::async(std::launch::async, [file = *path] {
         std::vector<std::string> words;
-        auto text = ReadTextResource("WordFilter");
-        if (!text) return words;
-        std::string_view rest = *text;
+        std::ifstream in(file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string_view rest = text;
         while (!rest.empty()) {
             std::size_t end = rest.find("\r\n");
             words.emplace_back(rest.substr(0, end));

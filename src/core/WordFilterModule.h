@@ -2,6 +2,7 @@
 // Keeps the lines of the text resource "WordFilter", read in the background once
 // every module is ready. Nothing consults the list yet.
 
+#include <filesystem>
 #include <future>
 #include <string>
 #include <vector>

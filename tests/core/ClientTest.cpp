@@ -12,12 +12,13 @@
 
 #include "core/CacheFile.h"
 #include "core/EventModule.h"
-#include "core/TextResource.h"
 #include "core/Utility.h"
 #include "core/WordFilterModule.h"
 #include "economy/GameModule.h"
+#include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/driver/Driver.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 #include "framework/json/JCollection.h"
@@ -88,23 +89,22 @@ public:
         fs::remove_all(root_);
         fs::create_directories(root_ / "data");
         fs::create_directories(root_ / "res");
-        game::CacheFile::SetRootDir(root_ / "data");
-        game::SetTextResourceFolder(root_ / "res");
+        game::CacheFile::SetRootDir({});  // the application's data folder
         WriteResource("Data.json", "{\"Level\":{\"Columes\":[\"ID\"],\"Values\":[[1]]}}");
         fs::copy_file(fs::path(TUBESORT_ASSET_DIR) / "ClientConfig.txt",
                       root_ / "res/ClientConfig.txt");
         WriteResource("WordFilter.txt", "alpha\r\nbeta");
 
-        engine::EngineOptions options;
-        auto clock = std::make_unique<engine::ManualClock>();
-        clock_ = clock.get();
-        options.clock = std::move(clock);
-        engine_ = std::make_unique<engine::Engine>(std::move(options));
+        engine::DriverOptions options;
+        options.dataDir = root_ / "data";
+        options.assetDir = root_ / "res";
+        driver_ = std::make_unique<engine::Driver>(std::move(options));
+        engine_ = &driver_->GetEngine();
+        clock_ = &driver_->GetClock();
         engine_->RegisterScene("Menu", [this](engine::Scene& scene) { Boot(scene); });
     }
     void TearDown() override {
-        engine_.reset();
-        game::SetTextResourceFolder(TUBESORT_ASSET_DIR);
+        driver_.reset();
         fs::remove_all(root_);
     }
 
@@ -142,7 +142,8 @@ public:
 
     fs::path root_;
     engine::ManualClock* clock_ = nullptr;
-    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::Driver> driver_;
+    engine::Engine* engine_ = nullptr;
     std::vector<ProbeSpec> probes_;
     engine::Ref<Client> host_;
     ProbeModule* lastProbe_ = nullptr;
@@ -189,6 +190,8 @@ TEST_F(ClientTest, SaveDocumentHoldsKeyedModulesInCreationOrder) {
         "{\"ModGame\":{\"by\":\"game\"},\"modShop\":{\"by\":\"shop\"},\"ModLevel\":{\"by\":"
         "\"level\"}}";
     EXPECT_EQ(SaveFile().value_or(""), expected);
+    // The save lives in the application's data folder (--data-dir).
+    EXPECT_TRUE(fs::is_regular_file(root_ / "data" / "SaveData"));
 
     // The next start hands every module the saved document.
     journal_.clear();
@@ -329,6 +332,7 @@ TEST_F(ClientTest, UnreadableDataStopsStartUpWithAClearMessage) {
         EXPECT_NE(host_->StartupError().find("the game data \"Data\" cannot be read"),
                   std::string::npos);
         EXPECT_TRUE(log.Contains("cannot be read"));
+        EXPECT_TRUE(engine_->IsQuitRequested());
         host_->Destroy();
         Frames(1);
     }
