@@ -7,7 +7,8 @@
 // Each picture is scaled down (never up) to fit its CELL x CELL box and centred
 // in it. Cells sit on a checkerboard so transparent edges and soft shadows show.
 // The tool prints one line per cell ("index name WxH") and exits non-zero when a
-// file does not load, which makes it double as a check that every SVG parses.
+// file does not load or draws nothing at all, which makes it double as a check
+// that every SVG parses into something visible.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -32,6 +33,22 @@ void FillChecker(SDL_Surface* sheet) {
                               : SDL_MapRGB(sheet->format, 190, 190, 200));
         }
     }
+}
+
+bool HasVisiblePixel(SDL_Surface* picture) {
+    SDL_LockSurface(picture);
+    bool visible = false;
+    for (int y = 0; y < picture->h && !visible; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch;
+        for (int x = 0; x < picture->w; ++x) {
+            if (row[x * 4 + 3] != 0) {  // RGBA32: alpha is the fourth byte
+                visible = true;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(picture);
+    return visible;
 }
 
 std::string BaseName(const std::string& path) {
@@ -73,6 +90,10 @@ int main(int argc, char** argv) {
         SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
         std::printf("%d %s %dx%d\n", i, BaseName(files[i]).c_str(), loaded->w, loaded->h);
         SDL_FreeSurface(loaded);
+        if (!HasVisiblePixel(picture)) {
+            std::fprintf(stderr, "contact_sheet: %s draws nothing\n", files[i].c_str());
+            ++failures;
+        }
         double scale = std::min(1.0, std::min(static_cast<double>(cell) / picture->w,
                                               static_cast<double>(cell) / picture->h));
         int w = static_cast<int>(picture->w * scale);
