@@ -77,7 +77,7 @@ struct Doc {
 std::vector<Doc>& Docs() {
     static std::vector<Doc> docs = [] {
         std::vector<Doc> list;
-        list.push_back({"generated", GenerateData(15000)});
+        list.push_back({"generated", GenerateData(25000)});
         std::ifstream file(std::string(TUBESORT_ASSET_DIR) + "/Data.json", std::ios::binary);
         if (file) {
             std::stringstream ss;

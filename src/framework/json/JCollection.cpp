@@ -1,5 +1,6 @@
 #include "framework/json/JCollection.h"
 
+#include <cassert>
 #include <charconv>
 
 #include "framework/json/JsonWriter.h"
@@ -265,6 +266,7 @@ int JArray::IndexOf(const JPtr<JToken>& value) const {
 }
 
 void JArray::CopyTo(std::vector<JPtr<JToken>>& target, int start) const {
+    assert(start >= 0 && "JArray::CopyTo: start must not be negative");
     if (target.size() < static_cast<size_t>(start) + items_.size())
         target.resize(start + items_.size());
     for (size_t i = 0; i < items_.size(); ++i) target[start + i] = items_[i];
