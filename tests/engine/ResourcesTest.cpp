@@ -52,6 +52,20 @@ protected:
     void OnEnable() override { gJournal->push_back(GetGameObject().GetName() + ".OnEnable"); }
 };
 
+// Fields declared at registration, no Configure of its own.
+class Fields : public Component {
+public:
+    bool destroy = true;
+    int count = 7;
+    float speed = 1.5f;
+    std::string clip = "Audio/click";
+    Vec3 offset{1, 1, 0};
+    Ref<GameObject> btnBack;
+    Ref<ButtonStub> button;
+    std::vector<Ref<GameObject>> stars;
+    std::vector<std::string> langs;
+};
+
 TemplateNode BoardTemplate() {
     TemplateNode root{"GameBoard"};
     PropertyValue props = PropertyValue::MakeMap();
@@ -112,6 +126,55 @@ TEST_F(ResourcesTest, InstanceIsConfiguredBeforeAwakeAndEnabledAfterAllAwake) {
     EXPECT_EQ(journal, (enginetest::Journal{"board.Configure", "board.Awake", "btnBack.Awake",
                                             "btnOk.Awake", "board.OnEnable", "btnBack.OnEnable"}));
     EXPECT_FALSE(board->Find("Panel/Inner/btnOk")->IsActiveInHierarchy());
+}
+
+TEST_F(ResourcesTest, RegisteredFieldsTakeTheirPropertiesOrKeepDefaults) {
+    ComponentRegistry::Register<Fields>("Fields")
+        .Field("destroy", &Fields::destroy)
+        .Field("count", &Fields::count)
+        .Field("speed", &Fields::speed)
+        .Field("clip", &Fields::clip)
+        .Field("offset", &Fields::offset)
+        .Field("btnBack", &Fields::btnBack)
+        .Field("button", &Fields::button)
+        .Field("stars", &Fields::stars)
+        .Field("langs", &Fields::langs);
+    TemplateNode root{"Dialog"};
+    root.AddChild({"btnBack"}).AddComponent("ButtonStub");
+    root.AddChild({"Star1"});
+    root.AddChild({"Star2"});
+    PropertyValue withValues = PropertyValue::MakeMap();
+    withValues.Set("destroy", false)
+        .Set("count", 3)
+        .Set("clip", "Audio/coin")
+        .Set("offset", PropertyValue::MakeList({2, 3}))
+        .Set("button", "btnBack")
+        .Set("stars", PropertyValue::MakeList({"Star1", "Star2", nullptr}))
+        .Set("langs", PropertyValue::MakeList({"zh", "en"}));
+    root.AddChild({"WithValues"}).AddComponent("Fields", withValues);
+    root.AddChild({"Defaults"}).AddComponent("Fields");
+
+    Ref<GameObject> dialog = resources.Instantiate(root);
+    Ref<Fields> set = dialog->FindChild("WithValues")->GetComponent<Fields>();
+    Ref<Fields> dflt = dialog->FindChild("Defaults")->GetComponent<Fields>();
+    ASSERT_TRUE(set && dflt);
+    EXPECT_FALSE(set->destroy);
+    EXPECT_EQ(set->count, 3);
+    EXPECT_EQ(set->speed, 1.5f);
+    EXPECT_EQ(set->clip, "Audio/coin");
+    EXPECT_EQ(set->offset, (Vec3{2, 3, 0}));
+    EXPECT_EQ(set->button, dialog->FindChild("btnBack")->GetComponent<ButtonStub>());
+    ASSERT_EQ(set->stars.size(), 3u);
+    EXPECT_EQ(set->stars[1], dialog->FindChild("Star2"));
+    EXPECT_FALSE(set->stars[2]);
+    EXPECT_EQ(set->langs, (std::vector<std::string>{"zh", "en"}));
+
+    EXPECT_TRUE(dflt->destroy);
+    EXPECT_EQ(dflt->count, 7);
+    EXPECT_EQ(dflt->clip, "Audio/click");
+    EXPECT_EQ(dflt->offset, (Vec3{1, 1, 0}));
+    EXPECT_EQ(dflt->btnBack, dialog->FindChild("btnBack"));  // bound by its name
+    EXPECT_TRUE(dflt->stars.empty());
 }
 
 TEST_F(ResourcesTest, TwoInstancesOfOneTemplateAreIndependent) {

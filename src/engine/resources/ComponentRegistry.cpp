@@ -9,30 +9,47 @@ namespace engine {
 
 namespace {
 
-std::map<std::string, ComponentRegistry::Factory, std::less<>>& Factories() {
-    static std::map<std::string, ComponentRegistry::Factory, std::less<>> factories;
-    return factories;
+struct Entry {
+    ComponentRegistry::Factory factory;
+    std::vector<ComponentRegistry::FieldSetter> fields;
+};
+
+std::map<std::string, Entry, std::less<>>& Entries() {
+    static std::map<std::string, Entry, std::less<>> entries;
+    return entries;
 }
 
 }  // namespace
 
 void ComponentRegistry::Register(std::string name, Factory factory) {
-    Factories()[std::move(name)] = std::move(factory);
+    Entries()[std::move(name)] = Entry{std::move(factory), {}};
+}
+
+void ComponentRegistry::AddField(std::string_view name, FieldSetter setter) {
+    auto it = Entries().find(name);
+    if (it != Entries().end()) it->second.fields.push_back(std::move(setter));
 }
 
 bool ComponentRegistry::IsRegistered(std::string_view name) {
-    return Factories().find(name) != Factories().end();
+    return Entries().find(name) != Entries().end();
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
-    auto it = Factories().find(name);
-    if (it == Factories().end()) return nullptr;
-    return it->second();
+    auto it = Entries().find(name);
+    if (it == Entries().end() || !it->second.factory) return nullptr;
+    return it->second.factory();
+}
+
+void ComponentRegistry::SetFields(std::string_view name, Component& component,
+                                  const ComponentConfig& config) {
+    auto it = Entries().find(name);
+    if (it == Entries().end()) return;
+    for (const FieldSetter& set : it->second.fields) set(component, config);
 }
 
 std::vector<std::string> ComponentRegistry::GetNames() {
     std::vector<std::string> names;
-    for (const auto& [name, factory] : Factories()) names.push_back(name);
+    for (const auto& [name, entry] : Entries()) names.push_back(name);
     return names;
 }
 

@@ -2,17 +2,25 @@
 
 // ComponentRegistry: component types by the name templates use.
 //
-//   ComponentRegistry::Register<GameBoard>("GameBoard");
+//   ComponentRegistry::Register<MenuBackBtn>("MenuBackBtn")
+//       .Field("destroy", &MenuBackBtn::destroy)
+//       .Field("dontRespondToEscapeKey", &MenuBackBtn::dontRespondToEscapeKey);
+//   ComponentRegistry::Register<GameBoard>("GameBoard").Field("btnBack", &GameBoard::btnBack);
 //
-// A template lists components by these names; instantiation creates each one
-// and hands it its property map through Component::Configure (a
-// ComponentConfig) before any Awake runs, so fields are bound by then.
-// Registration is process-wide and usually done once at start-up.
+// A template lists components by these names; instantiation creates each one,
+// sets its registered fields from the properties, then hands it the whole
+// property map through Component::Configure (a ComponentConfig), all before
+// any Awake runs. Fields: bool, int, float, double, std::string, Vec3 and
+// lists of strings take the property when present and keep their default
+// otherwise; Ref<GameObject> and Ref<SomeComponent> (and lists of them) bind
+// as ComponentConfig::GetObject says, so an absent property means "the child
+// of that name". Registration is process-wide, usually once at start-up.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -24,20 +32,39 @@ namespace engine {
 class Component;
 class GameObject;
 
+class ComponentConfig;
+template <class T>
+class ComponentBinder;
+
 class ComponentRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Component>()>;
+    using FieldSetter = std::function<void(Component&, const ComponentConfig&)>;
 
     template <class T>
-    static void Register(std::string name) {
-        Register(std::move(name), [] { return std::unique_ptr<Component>(new T()); });
-    }
-    // A second registration under a name replaces the first.
+    static ComponentBinder<T> Register(std::string name);
+    // A second registration under a name replaces the first (fields included).
     static void Register(std::string name, Factory factory);
+    static void AddField(std::string_view name, FieldSetter setter);
     static bool IsRegistered(std::string_view name);
     // A new, unattached component, or null for an unknown name.
     static std::unique_ptr<Component> Create(std::string_view name);
+    // Sets the registered fields of a component made by Create(name).
+    static void SetFields(std::string_view name, Component& component,
+                          const ComponentConfig& config);
     static std::vector<std::string> GetNames();
+};
+
+// Returned by Register<T>: declares the fields templates may set.
+template <class T>
+class ComponentBinder {
+public:
+    explicit ComponentBinder(std::string name) : name_(std::move(name)) {}
+    template <class F>
+    ComponentBinder& Field(std::string key, F T::*member);
+
+private:
+    std::string name_;
 };
 
 // What Configure gets: the component's properties and the instance it is in.
@@ -107,6 +134,64 @@ std::vector<Ref<T>> ComponentConfig::GetComponents(std::string_view key) const {
     for (const Ref<GameObject>& o : GetObjects(key))
         out.push_back(o ? o->GetComponent<T>() : Ref<T>());
     return out;
+}
+
+template <class T>
+ComponentBinder<T> ComponentRegistry::Register(std::string name) {
+    static_assert(std::is_base_of_v<Component, T>, "Register<T>: T must derive from Component");
+    Register(name, [] { return std::unique_ptr<Component>(new T()); });
+    return ComponentBinder<T>(std::move(name));
+}
+
+namespace detail {
+template <class X>
+struct IsRef : std::false_type {};
+template <class U>
+struct IsRef<Ref<U>> : std::true_type {
+    using Target = U;
+};
+template <class X>
+struct IsVector : std::false_type {};
+template <class U>
+struct IsVector<std::vector<U>> : std::true_type {
+    using Item = U;
+};
+}  // namespace detail
+
+template <class T>
+template <class F>
+ComponentBinder<T>& ComponentBinder<T>::Field(std::string key, F T::*member) {
+    ComponentRegistry::AddField(name_, [key, member](Component& c, const ComponentConfig& config) {
+        T& self = static_cast<T&>(c);
+        if constexpr (std::is_same_v<F, bool>) {
+            if (config.Has(key)) self.*member = config.GetBool(key, self.*member);
+        } else if constexpr (std::is_integral_v<F> || std::is_floating_point_v<F>) {
+            if (config.Has(key)) {
+                self.*member = static_cast<F>(config.Get(key).AsNumber(double(self.*member)));
+            }
+        } else if constexpr (std::is_same_v<F, std::string>) {
+            if (config.Has(key)) self.*member = config.GetString(key, self.*member);
+        } else if constexpr (std::is_same_v<F, Vec3>) {
+            if (config.Has(key)) self.*member = config.GetVec3(key, self.*member);
+        } else if constexpr (std::is_same_v<F, Ref<GameObject>>) {
+            self.*member = config.GetObject(key);
+        } else if constexpr (detail::IsRef<F>::value) {
+            self.*member = config.GetComponent<typename detail::IsRef<F>::Target>(key);
+        } else if constexpr (std::is_same_v<F, std::vector<std::string>>) {
+            if (config.Has(key)) self.*member = config.GetStrings(key);
+        } else if constexpr (std::is_same_v<F, std::vector<Ref<GameObject>>>) {
+            if (config.Has(key)) self.*member = config.GetObjects(key);
+        } else if constexpr (detail::IsVector<F>::value) {
+            using Item = typename detail::IsVector<F>::Item;
+            static_assert(detail::IsRef<Item>::value, "Field: unsupported list type");
+            if (config.Has(key)) {
+                self.*member = config.GetComponents<typename detail::IsRef<Item>::Target>(key);
+            }
+        } else {
+            static_assert(sizeof(F) == 0, "Field: unsupported field type");
+        }
+    });
+    return *this;
 }
 
 }  // namespace engine

@@ -65,8 +65,8 @@ public:
     bool operator==(const PropertyValue& other) const;
 
 private:
-    explicit PropertyValue(std::in_place_index_t<5>, Map members)
-        : value_(std::in_place_index<5>, std::move(members)) {}
+    // Defined below Member: the map's element type must be complete first.
+    explicit PropertyValue(std::in_place_index_t<5>, Map members);
 
     std::variant<std::monostate, bool, double, std::string, List, Map> value_;
 };
@@ -76,5 +76,8 @@ struct PropertyValue::Member {
     PropertyValue value;
     bool operator==(const Member&) const = default;
 };
+
+inline PropertyValue::PropertyValue(std::in_place_index_t<5>, Map members)
+    : value_(std::in_place_index<5>, std::move(members)) {}
 
 }  // namespace engine

@@ -31,6 +31,7 @@ Ref<GameObject> TemplateInstantiator::Instantiate(Scene& scene, const TemplateNo
         ComponentConfig config(item.entry->properties, item.component->GetGameObject(), *root,
                                sourcePath, item.nodePath);
         try {
+            ComponentRegistry::SetFields(item.entry->type, *item.component, config);
             item.component->Configure(config);
         } catch (const std::exception& e) {
             config.Warn(item.entry->type + ": Configure: " + e.what());
