@@ -194,6 +194,21 @@ TEST_F(TweenObjectTest, UnscaledTweensRunWhileTheGameIsStopped) {
     EXPECT_EQ(ball->GetLocalPosition().y, 0.0f);
 }
 
+TEST_F(TweenObjectTest, ShakeStaysWithinItsStrengthAndEndsWhereItStarted) {
+    Ref<GameObject> board = scene.Create("Board");
+    board->SetLocalPosition({5, 5, 0});
+    bool done = false;
+    Tweens::Shake(board, 0.2f, 0.5f).OnComplete([&] { done = true; });
+    float farthest = 0;
+    while (!done) {
+        engine.Step();
+        farthest = std::max(farthest, Vec3::Distance(board->GetLocalPosition(), {5, 5, 0}));
+    }
+    EXPECT_GT(farthest, 0.1f);
+    EXPECT_LE(farthest, 0.2f + 1e-5f);
+    EXPECT_EQ(board->GetLocalPosition(), Vec3(5, 5, 0));
+}
+
 TEST(TweenEngineTest, TheEngineOwnsItsManager) {
     Tween t;
     float value = 0;
@@ -213,6 +228,14 @@ TEST(TweenEngineTest, TheEngineOwnsItsManager) {
         EXPECT_EQ(TweenManager::Current()->GetEngine(), &second);
         for (int i = 0; i < 31; ++i) second.Step();
         EXPECT_EQ(value, 0.0f);
+        // A hand-made manager made current meanwhile does not cost the engine its own.
+        TweenManager& own = TweenManager::Of(second);
+        {
+            TweenManager local;
+            local.MakeCurrent();
+            EXPECT_EQ(&TweenManager::Of(second), &own);
+        }
+        EXPECT_EQ(&Tweens::Manager(), &own);
     }
 }
 

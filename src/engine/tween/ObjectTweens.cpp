@@ -1,5 +1,9 @@
 #include "engine/tween/ObjectTweens.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -29,6 +33,16 @@ Tween AxisTween(Ref<GameObject> target, Get get, Set set, float Vec3::*axis, flo
             },
             end, duration)
         .SetTarget(target);
+}
+
+// Where a shake is at its i-th turn of `turns`: still at the ends, between
+// them a fixed spiral (the golden angle apart, so no two turns line up) that
+// shrinks to nothing. Fixed rather than random, so replays look the same.
+Vec3 ShakeOffset(int i, int turns, float strength) {
+    if (i <= 0 || i >= turns) return {};
+    constexpr float kGoldenAngle = 2.39996323f;
+    float amplitude = strength * (1 - float(i) / turns);
+    return {std::cos(i * kGoldenAngle) * amplitude, std::sin(i * kGoldenAngle) * amplitude, 0};
 }
 
 }  // namespace
@@ -82,6 +96,31 @@ Tween LocalRotate(Ref<GameObject> target, Vec3 localEulerDegrees, float duration
 Tween RotateZ(Ref<GameObject> target, float worldDegrees, float duration) {
     return TransformTween(target, &GameObject::GetRotationZ, &GameObject::SetRotationZ,
                           worldDegrees, duration);
+}
+
+Tween Shake(Ref<GameObject> target, float strength, float duration, int vibrato) {
+    struct Origin {
+        bool taken = false;
+        Vec3 position;
+    };
+    auto origin = std::make_shared<Origin>();
+    int turns = std::max(1, int(std::lround(std::max(0, vibrato) * duration)));
+    return Manager()
+        .FromTo(
+            [target, origin, turns, strength](const float& t) {
+                if (!origin->taken) {
+                    origin->taken = true;
+                    origin->position = target->GetLocalPosition();
+                }
+                float leg = std::clamp(t, 0.0f, 1.0f) * turns;
+                int i = std::min(int(leg), turns);
+                Vec3 offset = Vec3::Lerp(ShakeOffset(i, turns, strength),
+                                         ShakeOffset(i + 1, turns, strength), leg - i);
+                target->SetLocalPosition(origin->position + offset);
+            },
+            0.0f, 1.0f, duration)
+        .SetEase(Ease::Linear)
+        .SetTarget(target);
 }
 
 }  // namespace Tweens

@@ -69,6 +69,9 @@ Tween Scale(Ref<GameObject> target, Vec3 localScale, float duration);
 Tween Scale(Ref<GameObject> target, float uniformScale, float duration);
 Tween LocalRotate(Ref<GameObject> target, Vec3 localEulerDegrees, float duration);
 Tween RotateZ(Ref<GameObject> target, float worldDegrees, float duration);
+// Shakes the local position in x and y around where it is when the shake
+// starts, `vibrato` turns a second, dying away, and ends exactly there.
+Tween Shake(Ref<GameObject> target, float strength, float duration, int vibrato = 10);
 
 // Colour of a component, all four channels.
 template <ColorTweenable C>

@@ -12,6 +12,8 @@ namespace engine {
 namespace {
 
 TweenManager* current = nullptr;
+// Managers owned by an engine, so that Of() finds an engine's own again.
+std::vector<TweenManager*> engineManagers;
 
 // Callbacks that start tweens whose starts start more tweens: a chain this
 // long in one frame is a loop in game code, not an animation.
@@ -25,6 +27,7 @@ TweenManager::TweenManager() {
 
 TweenManager::~TweenManager() {
     if (current == this) current = nullptr;
+    std::erase(engineManagers, this);
 }
 
 TweenManager* TweenManager::Current() {
@@ -36,11 +39,17 @@ void TweenManager::MakeCurrent() {
 }
 
 TweenManager& TweenManager::Of(Engine& engine) {
-    if (current && current->engine_ == &engine) return *current;
+    for (TweenManager* manager : engineManagers) {
+        if (manager->engine_ == &engine) {
+            manager->MakeCurrent();
+            return *manager;
+        }
+    }
     // Held by the hook's closure, so it goes with the engine (before the scene).
     auto manager = std::make_shared<TweenManager>();
     manager->engine_ = &engine;
     manager->MakeCurrent();
+    engineManagers.push_back(manager.get());
     engine.SetTweenTick(
         [manager](float scaled, float unscaled) { manager->Update(scaled, unscaled); });
     return *manager;
