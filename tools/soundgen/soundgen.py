@@ -429,7 +429,7 @@ def music_menu():
         (28, 1, "G5"), (29, 1, "E5"), (30, 2, "C5"),
     ]
     for start, length, name in melody:
-        t.add(bell(midi(n(name)), length * beat + 0.8, ratio=3.5, index=1.1, decay=0.7, vel=0.3),
+        t.add(bell(midi(n(name)), length * beat + 0.8, ratio=2.0, index=0.9, decay=0.7, vel=0.3),
               start * beat)
     t.echo(beat * 0.75, 0.35, 0.45)
     t.lowpass(6000.0)
