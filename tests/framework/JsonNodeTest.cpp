@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <map>
+#include <thread>
 
 #include "framework/json/Json.h"
 
@@ -423,6 +424,22 @@ TEST(JsonNode, IterationYieldsMembersInOrder) {
     auto array = JArray::Parse("[1,2,3]");
     for (const JPtr<JToken>& element : *array) sum += element->AsInt();
     EXPECT_EQ(sum, 6);
+}
+
+TEST(JsonNode, DocumentsMayMoveBetweenThreads) {
+    // The bridge parses answers on the device thread and the main loop drops
+    // them; node memory made on one thread must be safe to free on another,
+    // also after the making thread has ended.
+    for (int round = 0; round < 3; ++round) {
+        JPtr<JToken> doc;
+        std::thread maker(
+            [&] { doc = JToken::Parse("{'rows':[[1,'a'],[2,'b']],'name':'answer'}"); });
+        maker.join();
+        EXPECT_EQ(doc->ToString(), "{\"rows\":[[1,\"a\"],[2,\"b\"]],\"name\":\"answer\"}");
+        doc = JPtr<JToken>();
+        auto reused = JToken::Parse("[[3,'c']]");
+        EXPECT_EQ(reused->ToString(), "[[3,\"c\"]]");
+    }
 }
 
 }  // namespace
