@@ -15,6 +15,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "framework/tables/JsonLiteDB.h"
+#include "puzzle/LevelModule.h"
 
 namespace game {
 

@@ -29,9 +29,10 @@ class JsonLiteDB;
 // The client modules in creation order, which is also the order of Init, Ready,
 // Destroy and of the members of the save document: one line per module, field name
 // and class. A module joins by adding its line here and its header to Client.cpp.
-#define TUBESORT_CLIENT_MODULES(X) \
-    X(Event, EventModule)          \
-    X(WordFilter, WordFilterModule)
+#define TUBESORT_CLIENT_MODULES(X)  \
+    X(Event, EventModule)           \
+    X(WordFilter, WordFilterModule) \
+    X(Level, LevelModule)
 
 namespace game {
 

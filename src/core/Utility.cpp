@@ -7,6 +7,7 @@
 #include "core/SUtility.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
+#include "puzzle/LevelModule.h"
 
 namespace game {
 
@@ -46,8 +47,8 @@ float Utility::UnscaledNow() const {
 void Utility::Update() {
     if (!Client::IsInited()) return;
     UpdateTime();
-    // The level countdown and the economy's cool-downs tick here once those modules
-    // exist.
+    // The economy's cool-downs tick here too once the economy module exists.
+    if (LevelModule* level = Client::Ins()->Level) level->Update(GetEngine().GetTime().deltaTime);
 }
 
 void Utility::OnApplicationPause(bool paused) {

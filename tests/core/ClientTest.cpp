@@ -22,6 +22,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 #include "framework/json/JCollection.h"
+#include "puzzle/LevelModule.h"
 
 namespace fs = std::filesystem;
 using game::BaseModule;
@@ -30,6 +31,11 @@ using game::JObject;
 using game::JPtr;
 
 namespace {
+
+// A one-level catalogue.
+const char* const kData =
+    "{\"Level\":{\"Columes\":[\"ID\",\"Level\",\"BottleCount\",\"Row\",\"Column\","
+    "\"LevelInfo\"],\"Values\":[[1,1,2,1,2,\"[[1],[1,1,1]]\"]]}}";
 
 // What the probe modules saw, in order.
 using Journal = std::vector<std::string>;
@@ -90,7 +96,7 @@ public:
         fs::create_directories(root_ / "data");
         fs::create_directories(root_ / "res");
         game::CacheFile::SetRootDir({});  // the application's data folder
-        WriteResource("Data.json", "{\"Level\":{\"Columes\":[\"ID\"],\"Values\":[[1]]}}");
+        WriteResource("Data.json", kData);
         fs::copy_file(fs::path(TUBESORT_ASSET_DIR) / "ClientConfig.txt",
                       root_ / "res/ClientConfig.txt");
         WriteResource("WordFilter.txt", "alpha\r\nbeta");
@@ -155,7 +161,7 @@ public:
 
 TEST_F(ClientTest, FirstStartInitialisesEveryModuleWithAnEmptyDocumentAndWritesNothing) {
     Probe("a", "ModGame");
-    Probe("b", "ModLevel");
+    Probe("b", "ModScan");
     engine::LogCapture log;
     engine_->LoadScene("Menu");
     EXPECT_FALSE(Client::IsInited());
@@ -169,9 +175,11 @@ TEST_F(ClientTest, FirstStartInitialisesEveryModuleWithAnEmptyDocumentAndWritesN
     EXPECT_TRUE(log.Contains("客户端开始初始化"));
     EXPECT_TRUE(log.Contains("[客户端]初始化完成"));
     // The game's own modules come first, in their fixed order.
-    ASSERT_GE(host_->Modules().size(), 2u);
+    ASSERT_EQ(host_->Modules().size(), 5u);
     EXPECT_EQ(host_->Modules()[0].get(), static_cast<BaseModule*>(host_->Event));
     EXPECT_EQ(host_->Modules()[1].get(), static_cast<BaseModule*>(host_->WordFilter));
+    EXPECT_EQ(host_->Modules()[2].get(), static_cast<BaseModule*>(host_->Level));
+    EXPECT_EQ(host_->Level->MaxLevel, 1);
     EXPECT_EQ(host_->WordFilter->filterWords(), (std::vector<std::string>{"alpha", "beta"}));
     EXPECT_EQ(host_->Config->Version, "0.1.0");
 }
@@ -181,15 +189,20 @@ TEST_F(ClientTest, SaveDocumentHoldsKeyedModulesInCreationOrder) {
     Probe("player", "");             // an empty key saves nothing
     Probe("nothing", "ModNothing");  // a key without a value saves nothing
     Probe("shop", "modShop");
-    Probe("level", "ModLevel");
+    Probe("scan", "ModScan");
     engine_->LoadScene("Menu");
     Frames(3);
     ASSERT_TRUE(Client::IsInited());
     host_->SaveData();
-    const std::string expected =
-        "{\"ModGame\":{\"by\":\"game\"},\"modShop\":{\"by\":\"shop\"},\"ModLevel\":{\"by\":"
-        "\"level\"}}";
-    EXPECT_EQ(SaveFile().value_or(""), expected);
+    const std::string expected = SaveFile().value_or("");
+    JPtr<JObject> saved = JObject::Parse(expected);
+    ASSERT_TRUE(saved);
+    // The level catalogue comes before the probes; members follow creation order.
+    EXPECT_EQ(saved->Keys(),
+              (std::vector<std::string>{"ModLevel", "ModGame", "modShop", "ModScan"}));
+    EXPECT_EQ(saved["ModGame"]->ToString(), "{\"by\":\"game\"}");
+    EXPECT_EQ(saved["modShop"]->ToString(), "{\"by\":\"shop\"}");
+    EXPECT_EQ(expected.find(' '), std::string::npos);  // compact text
     // The save lives in the application's data folder (--data-dir).
     EXPECT_TRUE(fs::is_regular_file(root_ / "data" / "SaveData"));
 
@@ -215,7 +228,7 @@ TEST_F(ClientTest, BackgroundSavesOnlyOnceStartUpHasFinished) {
     EXPECT_EQ(done_, 1);
     clock_->Advance(30);
     engine_->SetPaused(true);
-    EXPECT_EQ(SaveFile().value_or(""), "{\"ModGame\":{\"by\":\"game\"}}");
+    EXPECT_NE(SaveFile().value_or("").find("\"ModGame\":{\"by\":\"game\"}"), std::string::npos);
     EXPECT_EQ(game::Utility::Ins()->ExitTime, clock_->NowUnix());
 }
 
@@ -226,7 +239,7 @@ TEST_F(ClientTest, ModuleThatNeverCallsBackOrThrowsStopsStartUp) {
         journal_.clear();
         done_ = 0;
         Probe("first", "ModGame");
-        Probe("stuck", "ModLevel", answer);
+        Probe("stuck", "ModScan", answer);
         Probe("after", "modShop");
         engine::LogCapture log;
         engine_->LoadScene("Menu");
@@ -257,11 +270,26 @@ TEST_F(ClientTest, RestartMakesANewHostWhoseModulesListenAgain) {
     EXPECT_NE(Client::Ins(), first);
     EXPECT_EQ(boots_, 2);
     EXPECT_EQ(journal_, (Journal{"sign.Destroy", "sign.Init {}", "sign.Ready"}));
+    EXPECT_FALSE(game::CacheFile::IsFileExist("SaveData"));
 
     journal_.clear();
     game::GameModule::EventOnTomorrow.Trigger();
     // Only the new module hears it: the old listener list went with the old host.
     EXPECT_EQ(journal_, (Journal{"sign.OnTomorrow"}));
+}
+
+TEST_F(ClientTest, TimersTickTheLevelCountdownOnceStartedUp) {
+    engine_->LoadScene("Menu");
+    Frames(3);
+    ASSERT_TRUE(Client::IsInited());
+    game::LevelModule* level = host_->Level;
+    level->IsLevelStart = true;
+    level->LeftOverTime = 90;
+    driver_->StepSeconds(1.0);
+    EXPECT_NEAR(level->LeftOverTime, 89.0f, 0.01f);
+    engine_->GetTime().timeScale = 0;  // a dialog stops the game's time
+    driver_->StepSeconds(1.0);
+    EXPECT_NEAR(level->LeftOverTime, 89.0f, 0.01f);
 }
 
 TEST_F(ClientTest, EventsAreIgnoredWithoutALiveHost) {
