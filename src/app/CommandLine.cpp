@@ -44,6 +44,12 @@ const std::vector<Flag>& Flags() {
              o.dataDir = v;
              return std::string();
          }},
+        {"--assets", "DIR", "read the game's resources from DIR",
+         [](LaunchOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("--assets needs a folder");
+             o.assetDir = v;
+             return std::string();
+         }},
         {"--seed", "S", "seed the random numbers with S (a whole number >= 0)",
          [](LaunchOptions& o, const std::string& v) {
              uint64_t s = 0;

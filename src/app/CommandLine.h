@@ -14,6 +14,7 @@ struct LaunchOptions {
     bool headless = false;
     std::optional<int64_t> frames;  // run this many frames, then exit 0
     std::string dataDir;            // empty: the default data folder
+    std::string assetDir;           // empty: the built-in resource folder
     std::optional<uint64_t> seed;   // random seed
     std::string scene = "Menu";     // first scene
     std::string screenshot;         // draw the last frame offscreen into this PNG, then exit

@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Scenes.h"
+#include "core/Client.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     engineOptions.seed = options.seed;
     engineOptions.dataDir = options.dataDir.empty() ? engine::Application::DefaultDataDir()
                                                     : std::filesystem::path(options.dataDir);
+    engineOptions.assetDir = options.assetDir;
     engine::Engine engine(std::move(engineOptions));
 
     game::RegisterScenes(engine);
@@ -74,5 +76,10 @@ int main(int argc, char** argv) {
         return engine.GetBackend().Screenshot(options.screenshot) ? 0 : 1;
     }
     engine.Run(options.frames ? *options.frames : -1);
+    // Start-up that cannot read the game data ends the run and says why.
+    if (auto host = game::Client::Ins(); host && !host->StartupError().empty()) {
+        std::fprintf(stderr, "tubesort: %s\n", host->StartupError().c_str());
+        return 3;
+    }
     return 0;
 }
