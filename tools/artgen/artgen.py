@@ -1640,6 +1640,22 @@ def sparkle(svg, size, c):
     svg.polygon(star_points(h, h, h * 0.5, h * 0.12, 4), fill="#FFFFFF")
 
 
+def complete_burst(svg):
+    """The bottle-completion flash: a soft glow ringed by coloured sparkles."""
+    glow = svg.radial([(0, "#FFFFFF", 0.9), (0.35, "#FFF3C4", 0.55), (1, "#FFF3C4", 0)])
+    svg.circle(96, 96, 96, fill=glow)
+    svg.circle(96, 96, 62, fill="none", stroke="#FFFFFF", stroke_width=5, stroke_opacity=0.7)
+    cols = [PALETTE["sun"], PALETTE["coral"], PALETTE["sky_deep"], PALETTE["leaf"], PALETTE["grape"],
+            PALETTE["peach"], PALETTE["berry"], PALETTE["mint"]]
+    for i, col in enumerate(cols):
+        a = math.radians(45 * i - 90)
+        r = 80 if i % 2 == 0 else 70
+        x, y = 96 + r * math.cos(a), 96 + r * math.sin(a)
+        size = 13 if i % 2 == 0 else 9
+        svg.polygon(star_points(x, y, size, size * 0.32, 4), fill=col, stroke="#FFFFFF",
+                    stroke_width=1.5, stroke_linejoin="round")
+
+
 def snowflake(svg):
     for i in range(6):
         svg.begin("rotate(%d 16 16)" % (60 * i))
@@ -1832,6 +1848,7 @@ def extras(out):
         one("Eff_Confetti_%d" % (i + 1), 24, 24, lambda svg, col=col, i=i: (
             svg.rect(2, 7, 20, 10, 3, fill=col) if i % 2 == 0 else svg.circle(12, 12, 8, fill=col)))
     one("Eff_Snow", 32, 32, snowflake)
+    one("Eff_Complete", 192, 192, complete_burst)
     one("Loading_Spinner", 96, 96, spinner)
     one("Wheel_Disc", WHEEL_SIZE, WHEEL_SIZE, wheel_disc)
     one("Wheel_Pointer", 72, 100, wheel_pointer)
