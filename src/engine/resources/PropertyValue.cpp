@@ -14,6 +14,8 @@ const PropertyValue& NullValue() {
 
 }  // namespace
 
+PropertyValue PropertyValue::MakeMap() { return MakeMap(Map{}); }
+
 PropertyValue PropertyValue::MakeMap(Map members) {
     return PropertyValue(std::in_place_index<5>, std::move(members));
 }
@@ -59,7 +61,7 @@ const PropertyValue::List& PropertyValue::AsList() const {
 
 const PropertyValue::Map& PropertyValue::AsMap() const {
     static const Map empty;
-    if (const Map* m = std::get_if<Map>(&value_)) return *m;
+    if (const MapBox* m = std::get_if<MapBox>(&value_)) return m->items;
     return empty;
 }
 
@@ -87,8 +89,8 @@ size_t PropertyValue::Size() const {
 }
 
 PropertyValue& PropertyValue::Set(std::string key, PropertyValue value) {
-    if (!IsMap()) value_.emplace<Map>();
-    Map& map = std::get<Map>(value_);
+    if (!IsMap()) value_.emplace<MapBox>();
+    Map& map = std::get<MapBox>(value_).items;
     for (Member& m : map) {
         if (m.key == key) {
             m.value = std::move(value);

@@ -30,7 +30,8 @@ public:
     PropertyValue(const char* s) : value_(std::string(s)) {}
     PropertyValue(std::string s) : value_(std::move(s)) {}
     PropertyValue(List list) : value_(std::move(list)) {}
-    static PropertyValue MakeMap(Map members = {});
+    static PropertyValue MakeMap();
+    static PropertyValue MakeMap(Map members);
     static PropertyValue MakeList(List items = {}) { return PropertyValue(std::move(items)); }
 
     Type GetType() const { return static_cast<Type>(value_.index()); }
@@ -65,10 +66,24 @@ public:
     bool operator==(const PropertyValue& other) const;
 
 private:
-    // Defined below Member: the map's element type must be complete first.
+    // The map's members are held in a box whose special members are defined
+    // below Member, so that the variant never looks inside vector<Member> while
+    // Member is still incomplete (clang checks this eagerly).
+    struct MapBox {
+        MapBox();
+        explicit MapBox(Map members);
+        MapBox(const MapBox& other);
+        MapBox(MapBox&& other) noexcept;
+        MapBox& operator=(const MapBox& other);
+        MapBox& operator=(MapBox&& other) noexcept;
+        ~MapBox();
+        bool operator==(const MapBox& other) const;
+        Map items;
+    };
+
     explicit PropertyValue(std::in_place_index_t<5>, Map members);
 
-    std::variant<std::monostate, bool, double, std::string, List, Map> value_;
+    std::variant<std::monostate, bool, double, std::string, List, MapBox> value_;
 };
 
 struct PropertyValue::Member {
@@ -77,7 +92,17 @@ struct PropertyValue::Member {
     bool operator==(const Member&) const = default;
 };
 
+inline PropertyValue::MapBox::MapBox() = default;
+inline PropertyValue::MapBox::MapBox(Map members) : items(std::move(members)) {}
+inline PropertyValue::MapBox::MapBox(const MapBox& other) = default;
+inline PropertyValue::MapBox::MapBox(MapBox&& other) noexcept = default;
+inline PropertyValue::MapBox& PropertyValue::MapBox::operator=(const MapBox& other) = default;
+inline PropertyValue::MapBox& PropertyValue::MapBox::operator=(MapBox&& other) noexcept = default;
+inline PropertyValue::MapBox::~MapBox() = default;
+inline bool PropertyValue::MapBox::operator==(const MapBox& other) const {
+    return items == other.items;
+}
 inline PropertyValue::PropertyValue(std::in_place_index_t<5>, Map members)
-    : value_(std::in_place_index<5>, std::move(members)) {}
+    : value_(std::in_place_index<5>, MapBox(std::move(members))) {}
 
 }  // namespace engine
