@@ -3,14 +3,21 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/resources/ComponentRegistry.h"
 
 namespace engine {
 
 Audio::Audio(std::string assetRoot, std::function<double()> now)
     : root_(std::move(assetRoot)),
       now_(std::move(now)),
-      device_(std::make_unique<RecordingAudioDevice>(now_)) {}
+      device_(std::make_unique<RecordingAudioDevice>(now_)) {
+    // Templates can name the engine's own sound component.
+    if (!ComponentRegistry::IsRegistered("AudioSource")) {
+        ComponentRegistry::Register<AudioSource>("AudioSource");
+    }
+}
 
 Audio::~Audio() = default;
 

@@ -4,6 +4,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
+#include "engine/resources/ComponentRegistry.h"
 
 namespace engine {
 
@@ -53,6 +54,20 @@ void AudioSource::Stop() {
 
 bool AudioSource::IsPlaying() {
     return voice_ && GetEngine().GetAudio().GetDevice().IsPlaying(voice_);
+}
+
+void AudioSource::Configure(const ComponentConfig& config) {
+    if (config.Has("clip") && !SetClip(config.GetString("clip"))) {
+        config.Warn("AudioSource: no clip \"" + config.GetString("clip") + "\"");
+    }
+    volume_ = std::clamp(config.GetFloat("volume", volume_), 0.0f, 1.0f);
+    loop_ = config.GetBool("loop", loop_);
+    mute_ = config.GetBool("mute", mute_);
+    playOnAwake_ = config.GetBool("playOnAwake", playOnAwake_);
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake_ && clip_) Play();
 }
 
 void AudioSource::OnDisable() {

@@ -11,6 +11,9 @@ namespace engine {
 // A sound channel on an object: one current clip with its volume and loop
 // flag, plus one-shots laid over it. Disabling or destroying the source
 // silences it.
+//
+// Template properties (all optional): "clip": "Audio/Bgm", "volume" (0..1),
+// "loop", "mute", "playOnAwake" (plays whenever the object is enabled).
 class AudioSource : public Component {
 public:
     // Clip
@@ -27,6 +30,8 @@ public:
     void SetLoop(bool loop) { loop_ = loop; }  // takes effect at the next Play
     bool GetMute() const { return mute_; }
     void SetMute(bool mute);
+    bool GetPlayOnAwake() const { return playOnAwake_; }
+    void SetPlayOnAwake(bool on) { playOnAwake_ = on; }
 
     // Playing
     // Restarts the current clip from the beginning (stopping what it played).
@@ -39,6 +44,8 @@ public:
     bool IsPlaying();
 
 protected:
+    void Configure(const ComponentConfig& config) override;
+    void OnEnable() override;
     void OnDisable() override;
 
 private:
@@ -48,6 +55,7 @@ private:
     float volume_ = 1.0f;
     bool loop_ = false;
     bool mute_ = false;
+    bool playOnAwake_ = false;
     int voice_ = 0;
     struct OneShot {
         int voice;

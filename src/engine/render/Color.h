@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 namespace engine {
 
@@ -29,6 +30,10 @@ struct Color {
     // Component-wise product: a tint applied to a tint.
     constexpr Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
     constexpr bool operator==(const Color&) const = default;
+
+    // Reads "#RGB", "#RRGGBB", "#RRGGBBAA" or a common name ("white", "red",
+    // "grey", ...). False, with `out` untouched, for anything else.
+    static bool Parse(std::string_view text, Color& out);
 };
 
 }  // namespace engine

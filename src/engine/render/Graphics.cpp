@@ -3,12 +3,18 @@
 #include <algorithm>
 
 #include "engine/render/SpriteRenderer.h"
+#include "engine/resources/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
 
 Graphics::Graphics(std::string assetRoot)
-    : sprites_(std::move(assetRoot)), renderer_(sprites_, approxMetrics_) {}
+    : sprites_(std::move(assetRoot)), renderer_(sprites_, approxMetrics_) {
+    // Templates can name the engine's own drawing component.
+    if (!ComponentRegistry::IsRegistered("SpriteRenderer")) {
+        ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
+    }
+}
 
 Graphics::~Graphics() = default;
 

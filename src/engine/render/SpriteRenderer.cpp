@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/ColorProperty.h"
 #include "engine/render/Graphics.h"
+#include "engine/resources/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -52,6 +54,31 @@ void SpriteRenderer::Draw(Renderer& renderer) const {
     d.flipY = flipY_;
     d.sliced = sliced_;
     renderer.DrawSprite(d);
+}
+
+void SpriteRenderer::Configure(const ComponentConfig& config) {
+    SpriteLibrary& sprites = GetEngine().GetGraphics().GetSprites();
+    if (config.Has("sprite")) {
+        std::string path = config.GetString("sprite");
+        size_t slash = path.find('/');
+        sprite_ = slash == std::string::npos
+                      ? SpriteHandle{}
+                      : sprites.Find(path.substr(0, slash), path.substr(slash + 1));
+        if (!sprite_)
+            config.Warn("SpriteRenderer: no sprite \"" + path + "\" (want \"Atlas/Name\")");
+    } else if (config.Has("texture")) {
+        sprite_ = sprites.FindTexture(config.GetString("texture"));
+        if (!sprite_)
+            config.Warn("SpriteRenderer: no texture \"" + config.GetString("texture") + "\"");
+    }
+    color_ = ReadColor(config.Get("color"), color_);
+    sortingOrder_ = config.GetInt("sortingOrder", sortingOrder_);
+    flipX_ = config.GetBool("flipX", flipX_);
+    flipY_ = config.GetBool("flipY", flipY_);
+    sliced_ = config.GetBool("sliced", sliced_);
+    raycastTarget_ = config.GetBool("raycastTarget", raycastTarget_);
+    if (config.Has("size")) size_ = config.GetVec3("size").XY();
+    if (config.Has("pivot")) pivot_ = config.GetVec3("pivot", {0.5f, 0.5f}).XY();
 }
 
 void SpriteRenderer::OnEnable() {

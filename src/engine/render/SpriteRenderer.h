@@ -2,6 +2,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"
+#include "engine/tween/ObjectTweens.h"
 
 namespace engine {
 
@@ -11,7 +12,12 @@ class Renderer;
 // balls and other scene objects (UI images draw through the canvas instead).
 // Sizes are world units (1 unit = 100 canvas pixels); the picture is centred
 // on the object unless the pivot says otherwise.
-class SpriteRenderer : public Component {
+//
+// Template properties (all optional): "sprite": "UI/Style1_Ball3" (atlas and
+// name) or "texture": "Style_WallPaper/Style1_WallPaper"; "color": [r, g, b, a]
+// or "#RRGGBB[AA]"; "sortingOrder"; "flipX"; "flipY"; "sliced"; "size": [w, h]
+// in world units; "pivot": [x, y]; "raycastTarget".
+class SpriteRenderer : public Component, public IColorTarget {
 public:
     // Picture
     SpriteHandle GetSprite() const { return sprite_; }
@@ -21,8 +27,8 @@ public:
     bool SetSprite(std::string_view atlas, std::string_view name);
 
     // Look
-    Color GetColor() const { return color_; }
-    void SetColor(Color color) { color_ = color; }
+    Color GetColor() const override { return color_; }
+    void SetColor(Color color) override { color_ = color; }
     bool GetFlipX() const { return flipX_; }
     void SetFlipX(bool flip) { flipX_ = flip; }
     bool GetFlipY() const { return flipY_; }
@@ -58,6 +64,7 @@ public:
     Affine2 LocalToCanvas() const;
 
 protected:
+    void Configure(const ComponentConfig& config) override;
     void OnEnable() override;
     void OnDisable() override;
 
