@@ -283,6 +283,25 @@ TEST_F(SceneTest, PauseAndResumeReachActiveComponentsOnce) {
     EXPECT_EQ(journal, (Journal{"a.Pause", "a.Resume"}));
 }
 
+TEST_F(SceneTest, NothingIsCreatedWhileTheSceneGoesAway) {
+    struct Respawner : Component {
+        bool* created = nullptr;
+        void OnDestroy() override { *created = static_cast<bool>(GetScene().Create("Again")); }
+    };
+    bool createdOnDestroy = false;
+    bool createdAtTeardown = true;
+    {
+        LogCapture log;
+        Engine other;
+        Scene& s = other.GetScene();
+        s.Create("A")->AddComponent<Respawner>()->created = &createdOnDestroy;
+        s.Destroy(s.Find("A"));  // an ordinary destroy may create
+        EXPECT_TRUE(createdOnDestroy);
+        s.Find("Again")->AddComponent<Respawner>()->created = &createdAtTeardown;
+    }
+    EXPECT_FALSE(createdAtTeardown);
+}
+
 TEST_F(SceneTest, SceneDestructionTearsEverythingDownAndFreesSlots) {
     const size_t before = Object::LiveCount();
     {

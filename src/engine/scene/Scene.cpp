@@ -25,6 +25,11 @@ Scene::~Scene() {
 // ---- objects ---------------------------------------------------------------
 
 Ref<GameObject> Scene::Create(std::string name, Ref<GameObject> parent) {
+    if (tearingDownAll_) {
+        // Nothing would ever tear it down again (and its routines would outlive it).
+        Log::Error("scene", "Create \"" + name + "\": the scene is being destroyed");
+        return {};
+    }
     GameObject* p = parent.Get();
     if (!parent.Id().IsNull() && !p) {
         Log::Error("scene", "Create \"" + name + "\": the parent is gone");

@@ -37,7 +37,8 @@ public:
 
     // Objects
     // A new active object, a root or the last child of parent. A parent handle
-    // that is set but stale creates nothing (null result, one log line).
+    // that is set but stale creates nothing (null result, one log line), nor
+    // does a call from a hook run while the scene itself is being destroyed.
     Ref<GameObject> Create(std::string name, Ref<GameObject> parent = {});
     void Destroy(Ref<GameObject> object);
     void Destroy(Ref<Component> component);
