@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -647,6 +648,26 @@ TEST_F(TweenTest, OnStartCreatingTweensIsBoundedWithinAFrame) {
     EXPECT_LT(made, 1000);
     tweens.KillAll();
     spawn = nullptr;
+}
+
+TEST_F(TweenTest, ACallbackThatThrowsLeavesTheRestRunning) {
+    float made = 0, other = 0;
+    int throws = 0;
+    ValueTo(1, 0.1f).OnComplete([&] {
+        tweens.To([&] { return made; }, [&](float v) { made = v; }, 1, 0.2f);
+        throw std::runtime_error("broken game logic");
+    });
+    tweens.To([&] { return other; }, [&](float v) { other = v; }, 1, 0.5f);
+    for (int frame = 0; frame <= 40; ++frame) {
+        try {
+            Frame();
+        } catch (const std::runtime_error&) {
+            ++throws;
+        }
+    }
+    EXPECT_EQ(throws, 1);
+    EXPECT_EQ(other, 1.0f);  // a frame late: the throw cut its frame-6 step
+    EXPECT_EQ(made, 1.0f);
 }
 
 TEST_F(TweenTest, ManagerGoneLeavesHandlesNull) {

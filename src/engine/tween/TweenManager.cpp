@@ -109,6 +109,17 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
     double unscaled = frameTime(unscaledDt);
 
     updating_ = true;
+    // A callback that throws ends the update there; the tweens made so far
+    // still join the list, so the next update carries on.
+    struct Unwind {
+        TweenManager& manager;
+        ~Unwind() {
+            if (!manager.updating_) return;
+            manager.updating_ = false;
+            manager.AdoptPending();
+            manager.dirty_ = true;
+        }
+    } unwind{*this};
     // Tweens added meanwhile go to pending_, so this walk sees a fixed list.
     size_t count = tweens_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -135,14 +146,7 @@ void TweenManager::StartPending() {
         }
         // Into the main list first, so that Adopt finds them while they start.
         size_t first = tweens_.size();
-        for (auto& node : pending_) {
-            if (node) {
-                node->inPending = false;
-                node->listIndex = tweens_.size();
-            }
-            tweens_.push_back(std::move(node));
-        }
-        pending_.clear();
+        AdoptPending();
         for (size_t i = first; i < tweens_.size(); ++i) {
             TweenNode* node = tweens_[i].get();
             if (!node || !node->IsAlive() || !node->playing || !node->fresh) continue;
@@ -151,6 +155,10 @@ void TweenManager::StartPending() {
         }
     }
     // Left over after the guard: start with the next update.
+    AdoptPending();
+}
+
+void TweenManager::AdoptPending() {
     for (auto& node : pending_) {
         if (node) {
             node->inPending = false;

@@ -87,6 +87,7 @@ private:
     void AddNode(std::unique_ptr<TweenNode> node);
     int KillWhere(bool complete, const std::function<bool(const TweenNode&)>& match);
     void StartPending();
+    void AdoptPending();
     void Compact();
     static void CompleteNode(TweenNode& node);
 

@@ -67,10 +67,16 @@ bool TweenNode::Fire(TweenCallback& slot) {
     if (!slot) return IsAlive();
     uint32_t serial = serial_;
     // Called from a moved-out copy: the callback may replace its own slot.
-    TweenCallback callback = std::move(slot);
+    // Put back afterwards, even when it throws.
+    struct PutBack {
+        TweenCallback& slot;
+        TweenCallback callback;
+        ~PutBack() {
+            if (!slot) slot = std::move(callback);
+        }
+    } running{slot, std::move(slot)};
     slot = nullptr;
-    callback();
-    if (!slot) slot = std::move(callback);
+    running.callback();
     return IsAlive() && serial_ == serial;
 }
 
