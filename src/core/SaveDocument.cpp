@@ -1,9 +1,11 @@
 #include "core/SaveDocument.h"
 
-#include <ctime>
+#include <chrono>
+#include <cstdio>
 #include <exception>
 
 #include "core/CacheFile.h"
+#include "core/SUtility.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -24,15 +26,22 @@ yondo::JPtr<yondo::JObject> ParseObject(const std::string& text, std::string& er
     }
 }
 
+// "<file>.bad-yyyyMMdd-HHmmss" in local time, with "-2", "-3" ... when taken.
 std::string AsideName(std::string_view file) {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
+    const auto now = SUtility::Now();
+    const auto day = std::chrono::floor<std::chrono::days>(now);
+    const std::chrono::year_month_day date{day};
+    const std::chrono::hh_mm_ss time{now - day};
     char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    std::string base = std::string(file) + ".bad-" + stamp;
+    std::snprintf(stamp, sizeof stamp, "%04d%02u%02u-%02d%02d%02d", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
+    const std::string base = std::string(file) + ".bad-" + stamp;
     std::string name = base;
-    for (int n = 2; CacheFile::IsFileExist(name); ++n) name = base + "-" + std::to_string(n);
+    for (int n = 2; CacheFile::IsFileExist(name) || CacheFile::IsDirExist(name); ++n) {
+        name = base + "-" + std::to_string(n);
+    }
     return name;
 }
 
@@ -49,10 +58,17 @@ SaveDocument SaveDocument::Load(std::string_view file) {
             result.source = Source::Main;
             return result;
         }
-        result.movedTo = AsideName(file);
-        CacheFile::Move(file, result.movedTo);
-        engine::Log::Warning(
-            kTag, std::string(file) + " does not parse (" + error + "); kept as " + result.movedTo);
+        std::string aside = AsideName(file);
+        try {
+            CacheFile::Move(file, aside);
+            result.movedTo = aside;
+            engine::Log::Warning(
+                kTag, std::string(file) + " does not parse (" + error + "); kept as " + aside);
+        } catch (const std::exception& e) {
+            // Saving into this folder will fail the same way; go on with what can be read.
+            engine::Log::Error(kTag, std::string(file) + " does not parse (" + error +
+                                         ") and cannot be moved aside: " + e.what());
+        }
     }
 
     if (auto backup = CacheFile::Read(backupName)) {

@@ -9,6 +9,7 @@
 
 #include "core/CacheFile.h"
 #include "engine/core/Log.h"
+#include "engine/driver/Driver.h"
 
 namespace fs = std::filesystem;
 using game::CacheFile;
@@ -70,6 +71,20 @@ TEST(SaveDocumentTest, RecoversFromWhatIsLeft) {
             EXPECT_TRUE(log.Lines().empty()) << c.what;
         }
     }
+    fs::remove_all(dir);
+}
+
+TEST(SaveDocumentTest, BadFileIsNamedAfterTheLocalTime) {
+    engine::Driver driver;  // wall clock at 2026-01-01 00:00:00, UTC
+    driver.GetClock().SetLocal({2026, 7, 4, 9, 5, 3});
+    const fs::path dir =
+        fs::temp_directory_path() / ("tubesort-savedoc3-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    CacheFile::SetRootDir(dir);
+    engine::LogCapture log;
+    CacheFile::Save("x", std::string_view("{"));
+    CacheFile::Move("x", "SaveData");
+    EXPECT_EQ(SaveDocument::Load("SaveData").movedTo, "SaveData.bad-20260704-090503");
     fs::remove_all(dir);
 }
 
