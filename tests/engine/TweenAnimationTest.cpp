@@ -119,6 +119,8 @@ TEST_F(TweenAnimationTest, StartEndAndTargetOfEachKind) {
          [](GameObject& o) { return o.GetComponent<Tint>()->GetColor().a; }, 0.25f, 1},
         {"tint", Props({{"kind", "Color"}, {"color", List({0, 0, 0, 1})}}), "TestTint",
          [](GameObject& o) { return o.GetComponent<Tint>()->GetColor().r; }, 1, 0},
+        {"tint by text", Props({{"kind", "Color"}, {"color", "#FF000080"}}), "TestTint",
+         [](GameObject& o) { return o.GetComponent<Tint>()->GetColor().g; }, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/render/ColorProperty.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/ObjectTweens.h"
@@ -54,11 +55,7 @@ void TweenAnimation::Configure(const ComponentConfig& config) {
     readName("loopType", [this](std::string_view n) { return Lookup(kLoopTypes, n, loopType); });
 
     to = config.GetVec3("to", to);
-    if (config.Has("color")) {
-        const PropertyValue& c = config.Get("color");
-        color = {c[size_t(0)].AsFloat(color.r), c[size_t(1)].AsFloat(color.g),
-                 c[size_t(2)].AsFloat(color.b), c[size_t(3)].AsFloat(color.a)};
-    }
+    if (config.Has("color")) color = ReadColor(config.Get("color"), color);
     alpha = config.GetFloat("alpha", alpha);
     duration = config.GetFloat("duration", duration);
     delay = config.GetFloat("delay", delay);
