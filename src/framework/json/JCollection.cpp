@@ -91,6 +91,7 @@ JPtr<JToken> JObject::operator[](int index) const {
 }
 
 void JObject::Set(std::string_view key, JPtr<JToken> value) {
+    assert(value.Get() != this && "JObject::Set: an object cannot hold itself; store a Copy()");
     value = OrNull(std::move(value));
     value->SetName(key);
     int found = Find(key);
