@@ -29,6 +29,8 @@ class JsonLiteDB;
 // The client modules in creation order, which is also the order of Init, Ready,
 // Destroy and of the members of the save document: one line per module, field name
 // and class. A module joins by adding its line here and its header to Client.cpp.
+// The full order, for slotting new ones in: Native, Event, Ads, Analytcs, Login, IAP,
+// Notification, WordFilter, Player, Game, Sign, LuckyTurn, Scan, Level, Shop.
 #define TUBESORT_CLIENT_MODULES(X)  \
     X(Event, EventModule)           \
     X(WordFilter, WordFilterModule) \
