@@ -69,6 +69,9 @@ TEST_F(TweenSequenceTest, EndsOnItsExactFrame) {
              s.Append(t.ValueTo(1, 0.5f)).Join(t.OtherTo(1, 0.25f));
          },
          30},
+        {"join after an interval runs beside it",
+         [](TweenSequenceTest& t, Sequence& s) { s.AppendInterval(0.5f).Join(t.ValueTo(1, 0.5f)); },
+         30},
         {"insert past the end grows the timeline",
          [](TweenSequenceTest& t, Sequence& s) {
              s.Append(t.ValueTo(0.5f, 0.1f)).Insert(0.5f, t.ValueTo(1, 0.5f));

@@ -304,6 +304,8 @@ Sequence& Sequence::Join(Tween tween) {
 
 Sequence& Sequence::AppendInterval(float seconds) {
     if (SequenceNode* seq = RequireSequence("AppendInterval")) {
+        // An interval is an item too: Join after it runs beside it.
+        seq->lastStart = seq->duration;
         seq->duration += std::max(0.0f, seconds);
     }
     return *this;

@@ -128,7 +128,7 @@ public:
 
     // At the end of the timeline.
     Sequence& Append(Tween tween);
-    // At the same time as the last tween added.
+    // At the same time as the last tween or interval added.
     Sequence& Join(Tween tween);
     // At `seconds` from the timeline's start; the timeline grows if needed.
     Sequence& Insert(float seconds, Tween tween);
