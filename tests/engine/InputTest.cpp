@@ -86,9 +86,8 @@ TEST_F(InputTest, BlockerWithoutHandlersSwallowsThePress) {
 }
 
 TEST_F(InputTest, ReleaseOverAnotherObjectIsNoClickButStillAnUp) {
-    auto& backend = driver.GetBackend();
-    backend.Push(InputEvent::Pointer(InputEventType::PointerDown, {50, 10}));
-    backend.Push(InputEvent::Pointer(InputEventType::PointerUp, {300, 10}));
+    driver.Push(InputEvent::Pointer(InputEventType::PointerDown, {50, 10}));
+    driver.Push(InputEvent::Pointer(InputEventType::PointerUp, {300, 10}));
     driver.Step();
     EXPECT_EQ(buttonClicks->downs, 1);
     EXPECT_EQ(buttonClicks->ups, 1);
@@ -112,11 +111,10 @@ TEST_F(InputTest, NonInteractableAncestorRefusesPressesBelowIt) {
 TEST_F(InputTest, HoverChangesSendExitThenEnter) {
     Ref<HoverCounter> onButton = button->AddComponent<HoverCounter>();
     Ref<HoverCounter> onBottle = bottle->AddComponent<HoverCounter>();
-    auto& backend = driver.GetBackend();
-    backend.Push(InputEvent::Pointer(InputEventType::PointerMove, {50, 0}));
-    backend.Push(
+    driver.Push(InputEvent::Pointer(InputEventType::PointerMove, {50, 0}));
+    driver.Push(
         InputEvent::Pointer(InputEventType::PointerMove, {60, 0}));  // same target: nothing new
-    backend.Push(InputEvent::Pointer(InputEventType::PointerMove, {300, 0}));
+    driver.Push(InputEvent::Pointer(InputEventType::PointerMove, {300, 0}));
     driver.Step();
     EXPECT_EQ(onButton->enters, 1);
     EXPECT_EQ(onButton->exits, 1);

@@ -152,6 +152,8 @@ void Engine::Step() {
 
     std::vector<InputEvent> events;
     backend_->PollEvents(events);
+    for (InputEvent& e : scriptedEvents_) events.push_back(std::move(e));
+    scriptedEvents_.clear();
     std::vector<InputEvent> forInput;
     forInput.reserve(events.size());
     for (InputEvent& e : events) {

@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/backend/Backend.h"
 #include "engine/time/Clock.h"
@@ -94,6 +95,8 @@ public:
 
     // Frames
     void Step();
+    // Scripted input: delivered in the next frame after the back end's own events.
+    void QueueEvent(InputEvent event) { scriptedEvents_.push_back(std::move(event)); }
     // Steps until Quit, or maxFrames frames when maxFrames >= 0. Returns frames run.
     int64_t Run(int64_t maxFrames = -1);
     void Quit() { quitRequested_ = true; }
@@ -130,6 +133,7 @@ private:
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
     std::string activeScene_;
     std::optional<std::string> pendingScene_;
+    std::vector<InputEvent> scriptedEvents_;
     TweenTick tweenTick_;
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextSource.h"
 
 namespace engine {
 
@@ -25,10 +26,12 @@ Ref<GameObject> FindByName(const GameObject& root, std::string_view name, bool a
 
 }  // namespace
 
-Driver::Driver(DriverOptions options) : syncClock_(options.syncClockWithFrames) {
-    auto backend = std::make_unique<HeadlessBackend>(options.frameDelta);
+Driver::Driver(DriverOptions options)
+    : frameDelta_(options.frameDelta), syncClock_(options.syncClockWithFrames) {
+    std::unique_ptr<Backend> backend = std::move(options.backend);
+    if (!backend) backend = std::make_unique<HeadlessBackend>(options.frameDelta);
+    frameDelta_ = backend->GetFrameDelta();
     auto clock = std::make_unique<ManualClock>(options.clockStart, options.utcOffsetSeconds);
-    backend_ = backend.get();
     clock_ = clock.get();
     EngineOptions e;
     e.backend = std::move(backend);
@@ -53,7 +56,7 @@ void Driver::Step(int frames) {
 }
 
 void Driver::StepSeconds(double seconds) {
-    const double frames = seconds / backend_->GetFrameDeltaSetting();
+    const double frames = seconds / frameDelta_;
     // The small slack keeps 0.5 s at 60 fps at 30 frames despite rounding.
     Step(static_cast<int>(std::ceil(frames - 1e-6)));
 }
@@ -110,21 +113,37 @@ bool Driver::Tap(Ref<GameObject> object) {
 }
 
 void Driver::Click(Vec2 canvasPoint) {
-    backend_->Push(InputEvent::Pointer(InputEventType::PointerMove, canvasPoint));
-    backend_->Push(InputEvent::Pointer(InputEventType::PointerDown, canvasPoint));
-    backend_->Push(InputEvent::Pointer(InputEventType::PointerUp, canvasPoint));
+    Push(InputEvent::Pointer(InputEventType::PointerMove, canvasPoint));
+    Push(InputEvent::Pointer(InputEventType::PointerDown, canvasPoint));
+    Push(InputEvent::Pointer(InputEventType::PointerUp, canvasPoint));
     Step();
 }
 
 void Driver::PressBack() {
-    backend_->Push(InputEvent::KeyEvent(InputEventType::KeyDown, Key::Back));
-    backend_->Push(InputEvent::KeyEvent(InputEventType::KeyUp, Key::Back));
+    Push(InputEvent::KeyEvent(InputEventType::KeyDown, Key::Back));
+    Push(InputEvent::KeyEvent(InputEventType::KeyUp, Key::Back));
     Step();
 }
 
 bool Driver::IsActive(std::string_view path) const {
     Ref<GameObject> object = Find(path);
     return object && object->IsActiveInHierarchy();
+}
+
+std::optional<std::string> Driver::GetText(std::string_view path) const {
+    Ref<GameObject> object = Find(path);
+    if (!object) return std::nullopt;
+    Ref<ITextSource> text = object->GetComponent<ITextSource>();
+    if (!text) text = object->GetComponentInChildren<ITextSource>();
+    if (!text) return std::nullopt;
+    return text->GetDisplayedText();
+}
+
+bool Driver::Screenshot(const std::filesystem::path& pngFile) {
+    if (engine_->GetBackend().Screenshot(pngFile)) return true;
+    Log::Warning("driver", "screenshot " + pngFile.string() + ": the " +
+                               engine_->GetBackend().GetName() + " back end cannot draw");
+    return false;
 }
 
 }  // namespace engine

@@ -31,10 +31,12 @@ namespace engine {
 class GameObject;
 
 struct DriverOptions {
+    // Null: headless. Another back end (an offscreen one) makes Screenshot work.
+    std::unique_ptr<Backend> backend;
     std::filesystem::path dataDir;   // empty: a temporary folder, removed afterwards
     std::filesystem::path assetDir;  // empty: the compiled-in resource folder
     uint64_t seed = 1;
-    double frameDelta = 1.0 / 60.0;
+    double frameDelta = 1.0 / 60.0;    // of the headless back end
     double clockStart = 1767225600.0;  // 2026-01-01 00:00:00 UTC
     int utcOffsetSeconds = 0;
     bool syncClockWithFrames = false;  // move the wall clock by each frame's real time
@@ -49,7 +51,6 @@ public:
 
     Engine& GetEngine() { return *engine_; }
     Scene& GetScene();
-    HeadlessBackend& GetBackend() { return *backend_; }
     ManualClock& GetClock() { return *clock_; }
 
     // Frames
@@ -61,6 +62,8 @@ public:
     bool StepUntil(const std::function<bool()>& condition, int maxFrames = 600);
 
     // Input
+    // A raw event for the next frame (pointer, key, text, focus).
+    void Push(InputEvent event) { engine_->QueueEvent(std::move(event)); }
     // The object at a path ("UI/GameBoard/btnBack"), or, for a bare name, the
     // first active object of that name anywhere ("Bottle_3"). Inactive ones too
     // when no active one matches.
@@ -83,12 +86,17 @@ public:
 
     // State
     bool IsActive(std::string_view path) const;
+    // What the object at the path shows: its own text component, else the first
+    // active one below it. None when there is no text there.
+    std::optional<std::string> GetText(std::string_view path) const;
+    // The scene as it stands, as PNG; false (logged) when the back end cannot draw.
+    bool Screenshot(const std::filesystem::path& pngFile);
     int64_t GetFrame() const { return engine_->GetTime().frameCount; }
 
 private:
     std::unique_ptr<Engine> engine_;
-    HeadlessBackend* backend_ = nullptr;
     ManualClock* clock_ = nullptr;
+    double frameDelta_ = 1.0 / 60.0;
     bool syncClock_ = false;
 };
 

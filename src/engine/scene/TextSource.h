@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// Implemented by components that show text (labels, input fields), so tools
+// and tests can read what is on screen (Driver::GetText).
+class ITextSource {
+public:
+    virtual ~ITextSource() = default;
+    // The text as shown: after localisation, without markup.
+    virtual std::string GetDisplayedText() const = 0;
+};
+
+}  // namespace engine
