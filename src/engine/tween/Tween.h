@@ -65,7 +65,8 @@ public:
     Self& OnUpdate(TweenCallback callback);        // after every step
     Self& OnStepComplete(TweenCallback callback);  // at the end of every loop
     Self& OnComplete(TweenCallback callback);      // at the end of the last loop
-    Self& OnKill(TweenCallback callback);          // once, however the tween dies
+    // Once, however the tween dies: Kill, auto-kill, its target gone, its sequence killed.
+    Self& OnKill(TweenCallback callback);
 
     // Control. Kill works on any tween; the others act on top-level tweens
     // (a nested tween follows its sequence).
@@ -120,8 +121,13 @@ private:
 };
 
 // A timeline of tweens, intervals and callbacks. Build it in the frame it is
-// created (before its first update). Loops: Restart and Incremental both start
-// the timeline over; Yoyo plays odd loops backwards, without their callbacks.
+// created (before its first update). Nested tweens run on the sequence's
+// clock: their delays, loops, eases and callbacks count, their own SetUpdate,
+// SetAutoKill and Pause do not. A nested tween takes its start value when the
+// timeline reaches it, so a step starts where the steps before it left off.
+// Loops: Restart and Incremental both start the timeline over (the nested
+// tweens jump back to their start values); Yoyo plays odd loops backwards,
+// without their callbacks.
 class Sequence : public TweenHandle<Sequence> {
 public:
     Sequence() = default;
