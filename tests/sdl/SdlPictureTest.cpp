@@ -163,6 +163,29 @@ TEST_F(SdlPictureTest, TextShowsInBothScriptsAndStaysInsideItsClip) {
     EXPECT_EQ(Inked(*off, 0, 380, 720, 500, Color::Black()), 0);
 }
 
+TEST_F(SdlPictureTest, AnotherFamilyShowsItsScriptsAndFallsBackForChinese) {
+    if (FindGameFont().path.empty() || FindFontFamily("Arial.ttf").path.empty()) {
+        GTEST_SKIP() << "fonts missing";
+    }
+    TextStyle style;
+    style.fontSize = 48;
+    style.font = "Arial.ttf";  // what the localisation swaps in for other languages
+    auto off = Paint(720, 1280, [&](Renderer& r) {
+        r.DrawText({{20, 1100, 680, 80},
+                    {},
+                    "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82",
+                    style});                                            // Привет
+        r.DrawText({{20, 1000, 100, 80}, {}, "\xe4\xbd\xa0", style});   // 你
+        r.DrawText({{220, 1000, 100, 80}, {}, "\xe5\xa5\xbd", style});  // 好
+    });
+    EXPECT_GT(Inked(*off, 20, 100, 700, 180, Color::Black()), 400);
+    int ni = Inked(*off, 20, 200, 120, 280, Color::Black());
+    int hao = Inked(*off, 220, 200, 320, 280, Color::Black());
+    EXPECT_GT(ni, 200);
+    EXPECT_GT(hao, 200);
+    EXPECT_NE(ni, hao);  // real glyphs from the game's font, not two identical boxes
+}
+
 TEST_F(SdlPictureTest, ScreenshotIsAReadablePng) {
     auto off = Paint(360, 640, [&](Renderer& r) {
         r.DrawSprite(Sprite("Red", {0, 0, 720, 1280}));
@@ -211,18 +234,18 @@ TEST(SdlText, FontFoundAndRunCacheBounded) {
         SdlText text(renderer, font);
         int w = 0, h = 0;
         for (size_t i = 0; i < SdlText::kMaxCachedRuns + 50; ++i) {
-            ASSERT_TRUE(text.RunTexture("coins " + std::to_string(i), 20, false, &w, &h));
+            ASSERT_TRUE(text.RunTexture("coins " + std::to_string(i), 20, false, "", &w, &h));
         }
         EXPECT_EQ(text.CachedRuns(), SdlText::kMaxCachedRuns);
         // Measuring follows the real font: a wider string is wider, and scale does not change
         // canvas sizes.
-        float one = text.Advance("Tap", 40, false);
-        float two = text.Advance("Tap Tap", 40, false);
+        float one = text.Advance("Tap", 40, false, "");
+        float two = text.Advance("Tap Tap", 40, false, "");
         EXPECT_GT(two, one * 2);
         text.SetScale(2);
-        EXPECT_NEAR(text.Advance("Tap", 40, false), one, one * 0.1f);
+        EXPECT_NEAR(text.Advance("Tap", 40, false, ""), one, one * 0.1f);
         EXPECT_EQ(text.CachedRuns(), 0u);
-        EXPECT_FALSE(text.RunTexture("", 20, false, &w, &h));
+        EXPECT_FALSE(text.RunTexture("", 20, false, "", &w, &h));
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);

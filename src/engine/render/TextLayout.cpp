@@ -187,7 +187,7 @@ struct Line {
 
 // Splits a token too wide for any line into pieces that fit, one character at least.
 std::vector<Token> SplitToken(const Token& token, const Span& span, float fontSize, float maxWidth,
-                              FontMetrics& metrics) {
+                              FontMetrics& metrics, std::string_view font) {
     std::vector<Token> out;
     Token piece{token.span, "", false, false, false};
     std::string_view t = token.text;
@@ -195,11 +195,11 @@ std::vector<Token> SplitToken(const Token& token, const Span& span, float fontSi
     while (i < t.size()) {
         size_t len = std::min(Utf8Length(static_cast<unsigned char>(t[i])), t.size() - i);
         std::string next = piece.text + std::string(t.substr(i, len));
-        float w = metrics.Advance(next, fontSize, span.bold);
+        float w = metrics.Advance(next, fontSize, span.bold, font);
         if (w > maxWidth && !piece.text.empty()) {
             out.push_back(piece);
             piece.text = std::string(t.substr(i, len));
-            piece.width = metrics.Advance(piece.text, fontSize, span.bold);
+            piece.width = metrics.Advance(piece.text, fontSize, span.bold, font);
         } else {
             piece.text = std::move(next);
             piece.width = w;
@@ -211,10 +211,12 @@ std::vector<Token> SplitToken(const Token& token, const Span& span, float fontSi
 }
 
 std::vector<Line> BreakLines(std::vector<Token> tokens, const std::vector<Span>& spans,
-                             float fontSize, float wrapWidth, FontMetrics& metrics) {
+                             float fontSize, float wrapWidth, FontMetrics& metrics,
+                             std::string_view font) {
     std::vector<Line> lines(1);
     for (Token& tok : tokens) {
-        if (!tok.newline) tok.width = metrics.Advance(tok.text, fontSize, spans[tok.span].bold);
+        if (!tok.newline)
+            tok.width = metrics.Advance(tok.text, fontSize, spans[tok.span].bold, font);
     }
     for (size_t k = 0; k < tokens.size(); ++k) {
         Token& tok = tokens[k];
@@ -235,7 +237,7 @@ std::vector<Line> BreakLines(std::vector<Token> tokens, const std::vector<Span>&
             }
             if (tok.width > wrapWidth) {
                 std::vector<Token> pieces =
-                    SplitToken(tok, spans[tok.span], fontSize, wrapWidth, metrics);
+                    SplitToken(tok, spans[tok.span], fontSize, wrapWidth, metrics, font);
                 for (size_t p = 0; p < pieces.size(); ++p) {
                     if (p > 0) {
                         lines.emplace_back();
@@ -267,7 +269,8 @@ std::vector<Line> BreakLines(std::vector<Token> tokens, const std::vector<Span>&
 
 }  // namespace
 
-float ApproxFontMetrics::Advance(std::string_view text, float fontSize, bool bold) {
+float ApproxFontMetrics::Advance(std::string_view text, float fontSize, bool bold,
+                                 std::string_view) {
     float em = 0;
     for (size_t i = 0; i < text.size();) {
         size_t len = std::min(Utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
@@ -277,7 +280,7 @@ float ApproxFontMetrics::Advance(std::string_view text, float fontSize, bool bol
     return em * fontSize * (bold ? 1.05f : 1.0f);
 }
 
-float ApproxFontMetrics::LineHeight(float fontSize) {
+float ApproxFontMetrics::LineHeight(float fontSize, std::string_view) {
     return fontSize * 1.3f;
 }
 
@@ -287,8 +290,8 @@ TextLayout LayOutText(std::string_view text, const TextStyle& style, const Rect&
     std::vector<Span> spans = ParseSpans(text, style);
     float wrapWidth = style.wrap ? std::max(rect.width, 1.0f) : 0.0f;
     std::vector<Line> lines =
-        BreakLines(Tokenize(spans), spans, style.fontSize, wrapWidth, metrics);
-    float lineHeight = metrics.LineHeight(style.fontSize) * style.lineSpacing;
+        BreakLines(Tokenize(spans), spans, style.fontSize, wrapWidth, metrics, style.font);
+    float lineHeight = metrics.LineHeight(style.fontSize, style.font) * style.lineSpacing;
     out.lineCount = static_cast<int>(lines.size());
     out.height = lineHeight * static_cast<float>(lines.size());
     int anchor = static_cast<int>(style.alignment);

@@ -15,18 +15,20 @@ namespace engine {
 class FontMetrics {
 public:
     virtual ~FontMetrics() = default;
-    // Width in canvas pixels of one line of UTF-8 text at `fontSize`.
-    virtual float Advance(std::string_view text, float fontSize, bool bold) = 0;
+    // Width in canvas pixels of one line of UTF-8 text at `fontSize` in the
+    // family `font` (empty: the game's font).
+    virtual float Advance(std::string_view text, float fontSize, bool bold,
+                          std::string_view font) = 0;
     // Baseline-to-baseline distance at `fontSize`, before the style's lineSpacing.
-    virtual float LineHeight(float fontSize) = 0;
+    virtual float LineHeight(float fontSize, std::string_view font) = 0;
 };
 
 // A deterministic stand-in for a font: CJK and full-width characters are one
 // em wide, others 0.55 em, lines 1.3 em. Used where no font is loaded.
 class ApproxFontMetrics : public FontMetrics {
 public:
-    float Advance(std::string_view text, float fontSize, bool bold) override;
-    float LineHeight(float fontSize) override;
+    float Advance(std::string_view text, float fontSize, bool bold, std::string_view font) override;
+    float LineHeight(float fontSize, std::string_view font) override;
 };
 
 // One stretch of one colour on one line, placed in canvas pixels.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/render/Color.h"
 
 namespace engine {
@@ -26,6 +28,10 @@ struct TextStyle {
     float lineSpacing = 1.0f;  // multiple of the font's line height
     bool richText = true;      // honour <color=...>, <b>, <i> tags
     bool bold = false;
+    // Font family; empty = the game's font (Latin and Chinese). Another name
+    // ("Arial") picks the closest installed family; text it cannot show falls
+    // back to the game's font.
+    std::string font;
 };
 
 }  // namespace engine

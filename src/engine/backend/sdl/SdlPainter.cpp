@@ -97,7 +97,8 @@ void SdlPainter::PaintText(const TextDraw& d) {
     bool snap = d.transform.IsAxisAligned() && d.transform.a == 1 && d.transform.d == 1;
     for (const TextRun& run : layout.runs) {
         int tw = 0, th = 0;
-        SDL_Texture* texture = text_.RunTexture(run.text, d.style.fontSize, run.bold, &tw, &th);
+        SDL_Texture* texture =
+            text_.RunTexture(run.text, d.style.fontSize, run.bold, d.style.font, &tw, &th);
         if (!texture) continue;
         float w = tw / scale, h = th / scale;
         float top = run.top - (run.lineHeight - h) * 0.5f;

@@ -44,32 +44,62 @@ FontFile FindGameFont() {
     return found;
 }
 
+FontFile FindFontFamily(std::string_view family) {
+    std::string name(family);
+    for (const char* ext : {".ttf", ".otf", ".ttc", ".TTF"}) {
+        if (name.size() > 4 && name.ends_with(ext)) name.resize(name.size() - 4);
+    }
+    FontFile found;
+    if (name.empty() || !FcInit()) return found;
+    std::string query = name + ":style=Regular";
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(query.c_str()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+            FcPatternGetInteger(match, FC_INDEX, 0, &index);
+            found = {reinterpret_cast<const char*>(file), index};
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return found;
+}
+
 SdlText::SdlText(SDL_Renderer* renderer, FontFile font)
-    : renderer_(renderer), file_(std::move(font)) {
+    : renderer_(renderer), faces_{std::move(font)} {
     if (TTF_WasInit() || TTF_Init() == 0) {
         ttfInit_ = true;
     } else {
         Log::Error("sdl", std::string("text: TTF_Init failed: ") + TTF_GetError());
     }
-    fontOk_ = ttfInit_ && !file_.path.empty();
-    if (ttfInit_ && file_.path.empty()) {
+    fontOk_ = ttfInit_ && !faces_[0].path.empty();
+    if (ttfInit_ && faces_[0].path.empty()) {
         Log::Error("sdl", "text: no CJK font found (install fonts-noto-cjk); text will not show");
     }
 }
 
 SdlText::~SdlText() {
     DropTextures();
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
-    fonts_.clear();
+    CloseFonts();
     if (ttfInit_) TTF_Quit();
+}
+
+void SdlText::CloseFonts() {
+    for (auto& [key, font] : fonts_) {
+        if (font) TTF_CloseFont(font);
+    }
+    fonts_.clear();
 }
 
 void SdlText::SetScale(float scale) {
     if (scale == scale_) return;
     scale_ = scale;
     DropTextures();
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
-    fonts_.clear();
+    CloseFonts();
 }
 
 void SdlText::DropTextures() {
@@ -78,55 +108,114 @@ void SdlText::DropTextures() {
     runs_.clear();
 }
 
-TTF_Font* SdlText::FontAt(float fontSize, bool bold) {
-    if (!fontOk_) return nullptr;
+int SdlText::FaceFor(std::string_view family) {
+    if (family.empty()) return 0;
+    std::string key(family);
+    if (auto it = faceByName_.find(key); it != faceByName_.end()) return it->second;
+    FontFile file = FindFontFamily(family);
+    int face = 0;
+    if (!file.path.empty() && !(file.path == faces_[0].path && file.index == faces_[0].index)) {
+        faces_.push_back(file);
+        face = static_cast<int>(faces_.size()) - 1;
+    }
+    faceByName_.emplace(key, face);
+    return face;
+}
+
+TTF_Font* SdlText::FontAt(int face, float fontSize, bool bold) {
+    if (!fontOk_ || face < 0 || face >= static_cast<int>(faces_.size())) return nullptr;
     int pixels = std::max(1, static_cast<int>(std::lround(fontSize * scale_)));
-    auto key = std::make_pair(pixels, bold);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFontIndex(file_.path.c_str(), pixels, file_.index);
+    auto key = std::make_tuple(face, pixels, bold);
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        return it->second ? it->second : FontAt(0, fontSize, bold);
+    }
+    const FontFile& file = faces_[face];
+    TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), pixels, file.index);
+    fonts_.emplace(key, font);
     if (!font) {
         if (!warned_) {
-            Log::Error("sdl", "text: cannot open " + file_.path + ": " + TTF_GetError());
+            Log::Error("sdl", "text: cannot open " + file.path + ": " + TTF_GetError());
             warned_ = true;
         }
-        fontOk_ = false;
-        return nullptr;
+        // Without the game's font there is no text at all; another family falls back to it.
+        if (face == 0) {
+            fontOk_ = false;
+            return nullptr;
+        }
+        return FontAt(0, fontSize, bold);
     }
     // The CJK collection has no bold face in this file; synthesise it.
     if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    fonts_.emplace(key, font);
     return font;
 }
 
-float SdlText::Advance(std::string_view text, float fontSize, bool bold) {
-    TTF_Font* font = FontAt(fontSize, bold);
-    if (!font) return fallback_.Advance(text, fontSize, bold);
+TTF_Font* SdlText::FontFor(std::string_view text, float fontSize, bool bold,
+                           std::string_view family, int* faceOut) {
+    int face = FaceFor(family);
+    TTF_Font* font = FontAt(face, fontSize, bold);
+    if (font && face != 0) {
+        // A label in another family may still hold Chinese (a name, a price in
+        // yuan); a glyph it lacks would show as a box, so the game's font takes over.
+        for (size_t i = 0; i < text.size();) {
+            auto lead = static_cast<unsigned char>(text[i]);
+            size_t len = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xE  ? 3
+                         : (lead >> 3) == 0x1E ? 4
+                                               : 1;
+            len = std::min(len, text.size() - i);
+            uint32_t c = lead;
+            if (len > 1) {
+                c = lead & (0xFFu >> (len + 1));
+                for (size_t k = 1; k < len; ++k) {
+                    c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+                }
+            }
+            i += len;
+            if (c > ' ' && !TTF_GlyphIsProvided32(font, c)) {
+                face = 0;
+                font = FontAt(0, fontSize, bold);
+                break;
+            }
+        }
+    }
+    if (faceOut) *faceOut = face;
+    return font;
+}
+
+float SdlText::Advance(std::string_view text, float fontSize, bool bold, std::string_view family) {
+    TTF_Font* font = FontFor(text, fontSize, bold, family, nullptr);
+    if (!font) return fallback_.Advance(text, fontSize, bold, family);
     std::string s(text);
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return fallback_.Advance(text, fontSize, bold);
+    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) {
+        return fallback_.Advance(text, fontSize, bold, family);
+    }
     return static_cast<float>(w) / scale_;
 }
 
-float SdlText::LineHeight(float fontSize) {
-    TTF_Font* font = FontAt(fontSize, false);
-    if (!font) return fallback_.LineHeight(fontSize);
+float SdlText::LineHeight(float fontSize, std::string_view family) {
+    TTF_Font* font = FontAt(FaceFor(family), fontSize, false);
+    if (!font) return fallback_.LineHeight(fontSize, family);
     // Noto CJK's own line gap is very loose (1.45 em); UI labels sit tighter.
     return std::min(static_cast<float>(TTF_FontLineSkip(font)) / scale_, fontSize * 1.3f);
 }
 
 int SdlText::FontHeightPixels(float fontSize, bool bold) {
-    TTF_Font* font = FontAt(fontSize, bold);
+    TTF_Font* font = FontAt(0, fontSize, bold);
     return font ? TTF_FontHeight(font) : 0;
 }
 
-SDL_Texture* SdlText::RunTexture(std::string_view text, float fontSize, bool bold, int* width,
-                                 int* height) {
+SDL_Texture* SdlText::RunTexture(std::string_view text, float fontSize, bool bold,
+                                 std::string_view family, int* width, int* height) {
     if (text.empty()) return nullptr;
-    TTF_Font* font = FontAt(fontSize, bold);
+    int face = 0;
+    TTF_Font* font = FontFor(text, fontSize, bold, family, &face);
     if (!font) return nullptr;
     int pixels = std::max(1, static_cast<int>(std::lround(fontSize * scale_)));
-    std::string key = std::to_string(pixels) + (bold ? "b" : "r") + '\n' + std::string(text);
+    std::string key = std::to_string(face) + ":" + std::to_string(pixels) + (bold ? "b" : "r") +
+                      '\n' + std::string(text);
     if (auto it = runs_.find(key); it != runs_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         *width = it->second->second.width;

@@ -7,7 +7,9 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/TextLayout.h"
 
@@ -21,6 +23,9 @@ struct FontFile {
 // Asks fontconfig for Noto Sans CJK SC, then tries the Debian package's path.
 // Empty path when neither is there.
 FontFile FindGameFont();
+// The installed font fontconfig offers for a family name ("Arial", "Arial.ttf"):
+// the family itself or its usual stand-in. Empty path when there is none.
+FontFile FindFontFamily(std::string_view family);
 
 // Text for the SDL back end: fonts opened per pixel size, measuring for
 // layout, and rendered runs cached as textures. Runs are rendered white and
@@ -41,14 +46,14 @@ public:
     bool HasFont() const { return fontOk_; }
 
     // FontMetrics, in canvas pixels.
-    float Advance(std::string_view text, float fontSize, bool bold) override;
-    float LineHeight(float fontSize) override;
+    float Advance(std::string_view text, float fontSize, bool bold, std::string_view font) override;
+    float LineHeight(float fontSize, std::string_view font) override;
 
     // A texture of `text` rendered white at `fontSize` (canvas pixels), or
     // null for empty text or no font. Owned by the cache: valid until the next
     // call that adds to it. Its size is in window pixels.
-    SDL_Texture* RunTexture(std::string_view text, float fontSize, bool bold, int* width,
-                            int* height);
+    SDL_Texture* RunTexture(std::string_view text, float fontSize, bool bold, std::string_view font,
+                            int* width, int* height);
     // Height in window pixels of the font's line box at `fontSize`.
     int FontHeightPixels(float fontSize, bool bold);
 
@@ -62,17 +67,25 @@ private:
         int width = 0;
         int height = 0;
     };
-    TTF_Font* FontAt(float fontSize, bool bold);
+    // Index in faces_ for a family name; 0 (the game's font) for empty or unknown.
+    int FaceFor(std::string_view family);
+    // The face that can show every character of `text`: `face` when it can,
+    // else the game's font.
+    TTF_Font* FontFor(std::string_view text, float fontSize, bool bold, std::string_view family,
+                      int* faceOut);
+    TTF_Font* FontAt(int face, float fontSize, bool bold);
     void DropTextures();
+    void CloseFonts();
 
     SDL_Renderer* renderer_;
-    FontFile file_;
+    std::vector<FontFile> faces_;  // 0 = the game's font
+    std::unordered_map<std::string, int> faceByName_;
     float scale_ = 1.0f;
     bool ttfInit_ = false;
     bool fontOk_ = false;
     bool warned_ = false;
     ApproxFontMetrics fallback_;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;  // (pixel size, bold)
+    std::map<std::tuple<int, int, bool>, TTF_Font*> fonts_;  // (face, pixel size, bold)
     // Most recently used at the front; the map points into the list.
     std::list<std::pair<std::string, Entry>> lru_;
     std::unordered_map<std::string, std::list<std::pair<std::string, Entry>>::iterator> runs_;
