@@ -146,3 +146,31 @@ TEST(ApplicationTest, OpenUrlLogsTheUrlAndCallsTheHook) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ApplicationTest, NestedEnginesHandPreferencesBackToTheOuterOne) {
+    Engine outer;
+    PlayerPrefs::SetInt("where", 1);
+    {
+        Engine inner;
+        PlayerPrefs::SetInt("where", 2);
+        EXPECT_EQ(Engine::Current(), &inner);
+    }
+    EXPECT_EQ(Engine::Current(), &outer);
+    EXPECT_EQ(PlayerPrefs::Bound(), &outer.GetApplication().GetPreferences());
+    EXPECT_EQ(PlayerPrefs::GetInt("where"), 1);
+}
+
+TEST(ApplicationTest, EnginesMayGoInAnyOrder) {
+    auto first = std::make_unique<Engine>();
+    auto second = std::make_unique<Engine>();
+    first.reset();
+    EXPECT_EQ(Engine::Current(), second.get());
+    EXPECT_EQ(PlayerPrefs::Bound(), &second->GetApplication().GetPreferences());
+    second.reset();
+    EXPECT_EQ(Engine::Current(), nullptr);
+    EXPECT_EQ(PlayerPrefs::Bound(), nullptr);
+}
+
+}  // namespace

@@ -216,6 +216,24 @@ TEST_F(RoutineTest, RoutineMayDestroyItsOwnObject) {
     EXPECT_EQ(engine.GetRoutines().GetRunningCount(), 0u);
 }
 
+TEST_F(RoutineTest, AwakeMayStartARoutine) {
+    struct Starter : Component {
+        int ticks = 0;
+        RoutineHandle handle;
+        void Awake() override { handle = StartRoutine(Tick(&ticks)); }
+        static Routine Tick(int* n) {
+            for (;;) {
+                ++*n;
+                co_await NextFrame();
+            }
+        }
+    };
+    Ref<Starter> s = scene.Create("S")->AddComponent<Starter>();
+    EXPECT_TRUE(s->handle);
+    engine.Step();
+    EXPECT_EQ(s->ticks, 2);
+}
+
 TEST_F(RoutineTest, StartingOnAnInactiveComponentFails) {
     object->SetActive(false);
     LogCapture log;

@@ -91,7 +91,13 @@ Application::Application(Engine& engine, std::filesystem::path dataDir)
 }
 
 Application::~Application() {
-    if (PlayerPrefs::Bound() == prefs_.get()) PlayerPrefs::Bind(nullptr);
+    // With engines nested (tests), the facade goes back to the one still current.
+    if (PlayerPrefs::Bound() == prefs_.get()) {
+        Engine* current = Engine::Current();
+        PlayerPrefs::Bind(current && current != &engine_ && current->HasApplication()
+                              ? &current->GetApplication().GetPreferences()
+                              : nullptr);
+    }
     prefs_.reset();
     if (dataDirTemporary_) {
         std::error_code ec;

@@ -23,7 +23,11 @@ namespace engine {
 
 namespace {
 
-Engine* gCurrent = nullptr;
+// Engines alive, oldest first; the newest is current. Tests may nest them.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
 
 // A real frame longer than this many fixed steps would make the game spiral
 // trying to catch up; the rest of the owed time is dropped.
@@ -36,7 +40,7 @@ std::string AssetDir(const std::filesystem::path& given) {
 }  // namespace
 
 Engine* Engine::Current() {
-    return gCurrent;
+    return LiveEngines().empty() ? nullptr : LiveEngines().back();
 }
 
 Engine::Engine(EngineOptions options)
@@ -50,8 +54,7 @@ Engine::Engine(EngineOptions options)
       audio_(std::make_unique<Audio>(AssetDir(options.assetDir),
                                      [this] { return time_.unscaledTime; })) {
     input_->SetHitTest([this](Vec2 p) { return graphics_->HitTest(p); });
-    previous_ = gCurrent;
-    gCurrent = this;
+    LiveEngines().push_back(this);
     application_ = std::make_unique<Application>(*this, std::move(options.dataDir));
     scene_ = std::make_unique<Scene>(*this);
     resources_ = std::make_unique<Resources>(*scene_, AssetDir(options.assetDir));
@@ -64,8 +67,8 @@ Engine::~Engine() {
     scene_.reset();
     routines_->StopEverything();
     tweenTick_ = {};
+    std::erase(LiveEngines(), this);
     application_.reset();
-    gCurrent = previous_;
 }
 
 void Engine::SetClock(std::unique_ptr<Clock> clock) {

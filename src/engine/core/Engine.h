@@ -64,7 +64,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine alive now, or null.
+    // The engine made last of those alive, or null.
     static Engine* Current();
 
     // Parts
@@ -81,6 +81,7 @@ public:
     Audio& GetAudio() { return *audio_; }
     Resources& GetResources() { return *resources_; }
     Application& GetApplication() { return *application_; }
+    bool HasApplication() const { return application_ != nullptr; }
     void SetClock(std::unique_ptr<Clock> clock);
 
     // Scenes
@@ -139,7 +140,6 @@ private:
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool paused_ = false;
-    Engine* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -24,7 +24,9 @@ void Component::SetEnabled(bool enabled) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    if (!IsActiveAndEnabled()) {
+    // Checked on the flags rather than IsActiveAndEnabled so that Awake, which
+    // runs before OnEnable, may start routines too.
+    if (IsDestroyed() || !enabled_ || !owner_->IsActiveInHierarchy()) {
         Log::Error("routine", GetGameObject().GetPath() +
                                   ": StartRoutine on a component that is not active and enabled");
         return {};

@@ -50,8 +50,8 @@ public:
     bool IsActiveAndEnabled() const { return live_ && !IsDestroyed(); }
 
     // Routines (stopped when this component is disabled or destroyed).
-    // Starting on a component that is not active and enabled logs an error and
-    // returns a null handle.
+    // Starting on a disabled component or an inactive object logs an error and
+    // returns a null handle; Awake may start them.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
