@@ -37,8 +37,11 @@ void TweenNode::Split(double t, int& loop, double& pos) const {
         pos = duration;
         return;
     }
-    double n = std::floor((t + kTweenTimeEpsilon) / duration);
-    n = std::min(n, double(std::numeric_limits<int>::max() - 1));
+    // t >= 0, so truncation is floor (and much cheaper than std::floor on
+    // plain x86-64, where it is a library call).
+    double n =
+        std::min((t + kTweenTimeEpsilon) / duration, double(std::numeric_limits<int>::max() - 1));
+    n = static_cast<double>(static_cast<int64_t>(n));
     loop = static_cast<int>(n);
     pos = std::clamp(t - n * duration, 0.0, duration);
 }
