@@ -25,6 +25,11 @@
 // WaitWhile test their predicate once per frame from F + 1 on.
 //
 // An exception escaping a routine is logged as an error and ends the routine.
+//
+// Trap: a lambda's captures live in the lambda object, not in the coroutine
+// frame, so a capturing lambda coroutine dangles once the lambda is gone. Write
+// routines as member functions or pass what they need as parameters:
+//   StartRoutine([](Ref<GameObject> ball) -> Routine { ... }(ball));
 
 #include <coroutine>
 #include <cstdint>
