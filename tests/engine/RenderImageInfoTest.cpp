@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Log.h"
 #include "engine/render/ImageInfo.h"
 #include "engine/render/Sprite.h"
 
@@ -143,6 +144,23 @@ TEST_F(SpriteLibraryTest, BordersSetInCodeOverrideThePicture) {
     EXPECT_FALSE(lib.SetBorder("UI", "Nothing", {1, 1, 1, 1}));
     EXPECT_EQ(lib.Get(lib.Find("UI", "Ball_1_3"))->info.border, (SliceBorder{1, 2, 3, 4}));
     EXPECT_EQ(lib.Get(lib.Find("UI", "Frame_btn"))->info.border, (SliceBorder{24, 24, 24, 0}));
+}
+
+TEST_F(SpriteLibraryTest, MadePicturesNeedMatchingBytesAndKeepTheirHandle) {
+    SpriteLibrary lib(root_.string());
+    LogCapture log;
+    EXPECT_FALSE(lib.SetPixels("qr", 3, 3, std::vector<uint8_t>(3 * 3 * 4 - 1)));
+    EXPECT_FALSE(lib.SetPixels("qr", 0, 3, {}));
+    EXPECT_TRUE(log.Contains("@qr"));
+    EXPECT_FALSE(lib.FindPixels("qr"));
+    SpriteHandle qr = lib.SetPixels("qr", 3, 2, std::vector<uint8_t>(3 * 2 * 4, 255));
+    ASSERT_TRUE(qr);
+    uint32_t first = lib.Get(qr)->version;
+    EXPECT_EQ(lib.SetPixels("qr", 5, 5, std::vector<uint8_t>(5 * 5 * 4, 0)), qr);
+    EXPECT_NE(lib.Get(qr)->version, first);
+    EXPECT_EQ(lib.NativeSize(qr), (Vec2{5, 5}));
+    EXPECT_EQ(lib.FindPixels("qr"), qr);
+    EXPECT_FALSE(lib.Find("UI", "qr"));  // made pictures live apart from the atlas
 }
 
 TEST_F(SpriteLibraryTest, MissingOrUnsafeNamesGiveTheNullHandle) {

@@ -186,6 +186,53 @@ TEST_F(SdlPictureTest, AnotherFamilyShowsItsScriptsAndFallsBackForChinese) {
     EXPECT_NE(ni, hao);  // real glyphs from the game's font, not two identical boxes
 }
 
+TEST_F(SdlPictureTest, PicturesMadeAtRunTimeShowTheirPixelsAndTheirUpdates) {
+    // 2x2: red, green on top; blue, white below. Hard edges, like a QR code.
+    std::vector<uint8_t> pixels = {255, 0, 0,   255, 0,   255, 0,   255,
+                                   0,   0, 255, 255, 255, 255, 255, 255};
+    SpriteHandle code = library_->SetPixels("qr", 2, 2, pixels, false);
+    ASSERT_TRUE(code);
+    auto draw = [&](Rect uv) {
+        return Paint(720, 1280, [&](Renderer& r) {
+            SpriteDraw d;
+            d.sprite = code;
+            d.rect = {100, 100, 200, 200};  // window x 100..300, y 980..1180
+            d.uvRect = uv;
+            r.DrawSprite(d);
+        });
+    };
+    auto whole = draw({0, 0, 1, 1});
+    EXPECT_TRUE(
+        Near(whole->PixelAt(105, 985), {1, 0, 0, 1}));  // top-left quadrant, even at its edge
+    EXPECT_TRUE(Near(whole->PixelAt(295, 985), {0, 1, 0, 1}));
+    EXPECT_TRUE(Near(whole->PixelAt(105, 1175), {0, 0, 1, 1}));
+    EXPECT_TRUE(Near(whole->PixelAt(295, 1175), {1, 1, 1, 1}));
+    // The top-right quarter of the picture (uv counted from the bottom-left) fills the rectangle.
+    auto part = draw({0.5f, 0.5f, 0.5f, 0.5f});
+    EXPECT_TRUE(Near(part->PixelAt(120, 1000), {0, 1, 0, 1}));
+    EXPECT_TRUE(Near(part->PixelAt(280, 1160), {0, 1, 0, 1}));
+
+    // New pixels under the same name: same handle, new picture, even on a surface that showed the
+    // old one.
+    auto off = std::make_unique<SdlOffscreen>(*library_, 720, 1280);
+    Renderer r(*library_, off->Text());
+    auto frame = [&] {
+        r.BeginFrame();
+        SpriteDraw d;
+        d.sprite = code;
+        d.rect = {100, 100, 200, 200};
+        r.DrawSprite(d);
+        off->Paint(r.EndFrame());
+    };
+    frame();
+    std::vector<uint8_t> black(16, 0);
+    for (int i = 3; i < 16; i += 4) black[i] = 255;
+    EXPECT_EQ(library_->SetPixels("qr", 2, 2, black, false), code);
+    frame();
+    EXPECT_TRUE(Near(off->PixelAt(105, 985), Color::Black()));
+    EXPECT_EQ(library_->NativeSize(code), (Vec2{2, 2}));
+}
+
 TEST_F(SdlPictureTest, ScreenshotIsAReadablePng) {
     auto off = Paint(360, 640, [&](Renderer& r) {
         r.DrawSprite(Sprite("Red", {0, 0, 720, 1280}));

@@ -38,6 +38,9 @@ struct SpriteDraw {
     FillOrigin fillOrigin = 0;
     float fillAmount = 1.0f;    // 0..1
     bool fillClockwise = true;  // radial fills
+    // The part of the picture shown, in 0..1 of it with (0, 0) at its
+    // bottom-left (a raw image's uv rectangle). Parts outside 0..1 clamp.
+    Rect uvRect{0, 0, 1, 1};
 };
 
 struct RectDraw {

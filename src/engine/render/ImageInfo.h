@@ -18,7 +18,8 @@ struct SliceBorder {
     bool operator==(const SliceBorder&) const = default;
 };
 
-enum class ImageFormat { Svg, Png };
+// Svg and Png come from files; Pixels are made by the game while it runs (a QR code).
+enum class ImageFormat { Svg, Png, Pixels };
 
 // What the engine knows about a picture without decoding it: enough for
 // layout ("native size") on a machine with no window at all.

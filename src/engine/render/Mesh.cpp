@@ -101,7 +101,26 @@ SliceGrid MakeSliceGrid(const Rect& dst, Vec2 nativeSize, const SliceBorder& bor
     return g;
 }
 
+namespace {
+void BuildSpriteMeshFull(const SpriteDraw& draw, const ImageInfo* info, Mesh& out);
+}  // namespace
+
 void BuildSpriteMesh(const SpriteDraw& draw, const ImageInfo* info, Mesh& out) {
+    size_t first = out.vertices.size();
+    BuildSpriteMeshFull(draw, info, out);
+    const Rect& uv = draw.uvRect;
+    if (uv == Rect{0, 0, 1, 1}) return;
+    // uvRect counts up from the bottom; texture rows count down from the top.
+    for (size_t i = first; i < out.vertices.size(); ++i) {
+        Vec2& t = out.vertices[i].uv;
+        float u = uv.x + t.x * uv.width;
+        float up = uv.y + (1 - t.y) * uv.height;
+        t = {std::clamp(u, 0.0f, 1.0f), std::clamp(1 - up, 0.0f, 1.0f)};
+    }
+}
+
+namespace {
+void BuildSpriteMeshFull(const SpriteDraw& draw, const ImageInfo* info, Mesh& out) {
     const Rect& r = draw.rect;
     if (r.IsEmpty()) return;
     const Affine2& m = draw.transform;
@@ -159,6 +178,8 @@ void BuildSpriteMesh(const SpriteDraw& draw, const ImageInfo* info, Mesh& out) {
                 vertex(p2, UvAt(r, p2, draw.flipX, draw.flipY)),
                 vertex(p3, UvAt(r, p3, draw.flipX, draw.flipY)));
 }
+
+}  // namespace
 
 void BuildRectMesh(const RectDraw& draw, Mesh& out) {
     const Rect& r = draw.rect;

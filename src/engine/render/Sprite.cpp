@@ -48,6 +48,38 @@ SpriteHandle SpriteLibrary::Load(const std::string& key, std::string_view atlas,
     return handle;
 }
 
+SpriteHandle SpriteLibrary::SetPixels(std::string_view name, int width, int height,
+                                      std::vector<uint8_t> rgba, bool smooth) {
+    if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
+        LogRender("picture @" + std::string(name) + ": " + std::to_string(rgba.size()) +
+                  " bytes do not make " + std::to_string(width) + "x" + std::to_string(height) +
+                  " RGBA pixels");
+        return {};
+    }
+    std::string key = "@\n" + std::string(name);
+    SpriteHandle handle;
+    if (auto it = byKey_.find(key); it != byKey_.end() && it->second) {
+        handle = it->second;
+    } else {
+        sprites_.push_back({"@", std::string(name), "", {}, {}, 0, smooth});
+        handle.id = static_cast<uint32_t>(sprites_.size());
+        byKey_[key] = handle;
+    }
+    Sprite& s = sprites_[handle.id - 1];
+    s.info.format = ImageFormat::Pixels;
+    s.info.width = static_cast<float>(width);
+    s.info.height = static_cast<float>(height);
+    s.pixels = std::move(rgba);
+    s.smooth = smooth;
+    ++s.version;
+    return handle;
+}
+
+SpriteHandle SpriteLibrary::FindPixels(std::string_view name) const {
+    auto it = byKey_.find("@\n" + std::string(name));
+    return it == byKey_.end() ? SpriteHandle{} : it->second;
+}
+
 bool SpriteLibrary::SetBorder(std::string_view atlas, std::string_view name, SliceBorder border) {
     SpriteHandle handle = Find(atlas, name);
     if (!handle) return false;

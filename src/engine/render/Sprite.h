@@ -23,10 +23,15 @@ struct SpriteHandle {
 };
 
 struct Sprite {
-    std::string atlas;  // "UI"; empty for a texture
+    std::string atlas;  // "UI"; empty for a texture; "@" for a picture made at run time
     std::string name;   // sprite name, or the texture's path
-    std::string file;   // the picture on disk
+    std::string file;   // the picture on disk (none for made pictures)
     ImageInfo info;     // native size and 9-slice border
+    // Made pictures only: RGBA bytes, rows top-down, and a version that
+    // changes whenever they are replaced, so back ends upload them again.
+    std::vector<uint8_t> pixels;
+    uint32_t version = 0;
+    bool smooth = true;  // false: scaled with hard pixel edges (QR codes)
 };
 
 // Finds pictures under the asset folder: atlas sprites are
@@ -43,6 +48,14 @@ public:
     const Sprite* Get(SpriteHandle sprite) const;
     // Native size in canvas pixels; (0, 0) for the null handle.
     Vec2 NativeSize(SpriteHandle sprite) const;
+
+    // A picture made while the game runs, by name: width x height RGBA bytes,
+    // rows top-down. Making one under a name already made replaces its
+    // pixels and keeps the handle. Null (logged) when the sizes do not match.
+    // Such pictures draw like textures, at 1 native pixel per canvas pixel.
+    SpriteHandle SetPixels(std::string_view name, int width, int height, std::vector<uint8_t> rgba,
+                           bool smooth = true);
+    SpriteHandle FindPixels(std::string_view name) const;
 
     // Sets the 9-slice border of a sprite whose picture does not carry one
     // (data-border on the SVG root wins over nothing, this wins over both).

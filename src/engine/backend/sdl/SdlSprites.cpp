@@ -26,6 +26,7 @@ void SdlSprites::Clear() {
     }
     textures_.clear();
     opaque_.clear();
+    versions_.clear();
 }
 
 namespace {
@@ -62,9 +63,19 @@ float SdlSprites::Step(float pixelScale) {
 SDL_Texture* SdlSprites::Get(SpriteHandle sprite, float pixelScale) {
     const Sprite* s = library_.Get(sprite);
     if (!s) return nullptr;
-    float step = s->info.format == ImageFormat::Png ? 1.0f : Step(pixelScale);
+    float step = s->info.format == ImageFormat::Svg ? Step(pixelScale) : 1.0f;
     uint64_t key = (uint64_t(sprite.id) << 8) | uint64_t(std::lround(std::log2(step) * 4) + 12);
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        // A made picture whose pixels were replaced is uploaded again.
+        if (s->info.format != ImageFormat::Pixels || versions_[key] == s->version)
+            return it->second;
+        if (it->second) {
+            opaque_.erase(it->second);
+            SDL_DestroyTexture(it->second);
+        }
+        textures_.erase(it);
+    }
+    versions_[key] = s->version;
     SDL_Texture* texture = Load(*s, step);
     textures_.emplace(key, texture);
     return texture;
@@ -82,11 +93,19 @@ SDL_Texture* SdlSprites::Load(const Sprite& sprite, float step) {
             surface = IMG_LoadSizedSVG_RW(rw, w, h);
             SDL_RWclose(rw);
         }
+    } else if (sprite.info.format == ImageFormat::Pixels) {
+        int w = static_cast<int>(sprite.info.width), h = static_cast<int>(sprite.info.height);
+        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint8_t*>(sprite.pixels.data()), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+        // A copy: the texture must not depend on bytes the game may replace.
+        if (view) surface = SDL_DuplicateSurface(view);
+        SDL_FreeSurface(view);
     } else {
         surface = IMG_Load(sprite.file.c_str());
     }
     if (!surface) {
-        Log::Error("sdl", "picture " + sprite.file + " cannot be decoded: " + IMG_GetError());
+        std::string label = sprite.file.empty() ? "@" + sprite.name : sprite.file;
+        Log::Error("sdl", "picture " + label + " cannot be decoded: " + IMG_GetError());
         return nullptr;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -97,7 +116,7 @@ SDL_Texture* SdlSprites::Load(const Sprite& sprite, float step) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(texture, sprite.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     if (opaque) opaque_.insert(texture);
     return texture;
 }

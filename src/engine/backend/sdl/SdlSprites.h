@@ -41,6 +41,7 @@ private:
     SpriteLibrary& library_;
     std::unordered_map<uint64_t, SDL_Texture*> textures_;  // (id, step) -> texture; null = failed
     std::unordered_set<SDL_Texture*> opaque_;
+    std::unordered_map<uint64_t, uint32_t> versions_;  // made pictures: the version uploaded
 };
 
 }  // namespace engine
