@@ -24,6 +24,16 @@ private:
     float alpha_ = 1;
 };
 
+// Placed by anchors, as UI objects are.
+class Anchored : public Component {
+public:
+    Vec2 GetAnchoredPosition() const { return position_; }
+    void SetAnchoredPosition(Vec2 p) { position_ = p; }
+
+private:
+    Vec2 position_{0, 640};
+};
+
 class TweenObjectTest : public ::testing::Test {
 public:
     void Steps(int n) {
@@ -181,6 +191,16 @@ TEST_F(TweenObjectTest, ColorToTweensEveryChannelAndYoyoLoopsComeBack) {
     EXPECT_NEAR(sprite->GetColor().a, 0.8f, 1e-5f);
     Steps(15);
     EXPECT_EQ(sprite->GetColor(), (Color{0, 0, 0, 0.2f}));
+}
+
+TEST_F(TweenObjectTest, AnchorMoveSlidesAUiObjectIn) {
+    Ref<GameObject> dialog = scene.Create("Dialog");
+    Ref<Anchored> rect = dialog->AddComponent<Anchored>();
+    Tweens::AnchorMove(rect, {0, -100}, 0.3f).SetEase(Ease::Linear);
+    Steps(10);
+    EXPECT_NEAR(rect->GetAnchoredPosition().y, 640 - 740 * 0.5f, 1e-3f);
+    Steps(9);
+    EXPECT_EQ(rect->GetAnchoredPosition(), (Vec2{0, -100}));
 }
 
 TEST_F(TweenObjectTest, UnscaledTweensRunWhileTheGameIsStopped) {

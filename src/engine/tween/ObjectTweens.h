@@ -18,6 +18,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/Color.h"
+#include "engine/render/Vec2.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -55,6 +56,14 @@ concept AlphaTweenable = requires(C& c, const C& cc, float alpha) {
     c.SetAlpha(alpha);
 };
 
+// A component placed by anchors (rect transforms): GetAnchoredPosition() and
+// SetAnchoredPosition(Vec2).
+template <class C>
+concept AnchorTweenable = requires(C& c, const C& cc, Vec2 p) {
+    { cc.GetAnchoredPosition() } -> std::convertible_to<Vec2>;
+    c.SetAnchoredPosition(p);
+};
+
 namespace Tweens {
 
 // Transform: world position
@@ -72,6 +81,15 @@ Tween RotateZ(Ref<GameObject> target, float worldDegrees, float duration);
 // Shakes the local position in x and y around where it is when the shake
 // starts, `vibrato` turns a second, dying away, and ends exactly there.
 Tween Shake(Ref<GameObject> target, float strength, float duration, int vibrato = 10);
+
+// Anchored position of a rect transform, in canvas pixels.
+template <AnchorTweenable C>
+Tween AnchorMove(const Ref<C>& target, Vec2 anchored, float duration) {
+    return Manager()
+        .To([target] { return Vec2(target->GetAnchoredPosition()); },
+            [target](const Vec2& p) { target->SetAnchoredPosition(p); }, anchored, duration)
+        .SetTarget(target);
+}
 
 // Colour of a component, all four channels.
 template <ColorTweenable C>
