@@ -150,7 +150,9 @@ TEST_F(InputTest, TapByPathOrBareNameRespectsActiveState) {
 
 TEST_F(InputTest, DisabledHandlerComponentIsSkipped) {
     bottleClicks->SetEnabled(false);
+    LogCapture log;
     EXPECT_FALSE(driver.Tap("Bottle_3"));
+    EXPECT_EQ(log.Count("driver: tap Bottle_3: nothing there takes a tap"), 1);
     driver.Click({300, 10});
     EXPECT_EQ(bottleClicks->clicks, 0);
 }

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/driver/Driver.h"
 
@@ -61,8 +62,10 @@ TEST(MainThreadQueueTest, ThrowingWorkDoesNotStopTheRest) {
     int ran = 0;
     queue.Post([] { throw std::runtime_error("peer answer broken"); });
     queue.Post([&] { ++ran; });
+    LogCapture log;
     driver.Step();
     EXPECT_EQ(ran, 1);
+    EXPECT_EQ(log.Count("main-queue: peer answer broken"), 1);
 }
 
 }  // namespace
