@@ -179,6 +179,8 @@ TEST_F(GameObjectTest, ComponentLookupByClassInterfaceAndSubtree) {
     EXPECT_EQ(child->GetComponentInParent<Special>(), special);
     EXPECT_EQ(root->GetComponentsInChildren<Component>(true).size(), 2u);
     EXPECT_EQ(special->GetComponent<Marker>(), Ref<Marker>(special));
+    EXPECT_TRUE(special->GetComponent<Marker>() == special);  // across handle types
+    EXPECT_FALSE(Ref<Component>(named) == special);
     EXPECT_FALSE(special.As<Named>());
     EXPECT_TRUE(Ref<Component>(named).As<Named>());
 }

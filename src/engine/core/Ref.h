@@ -70,6 +70,11 @@ public:
     void Reset() { id_ = {}; }
 
     bool operator==(const Ref& other) const { return id_ == other.id_; }
+    // Handles of different types name the same object when their slots match.
+    template <class U>
+    bool operator==(const Ref<U>& other) const {
+        return id_ == other.Id();
+    }
     // Compares liveness: a stale Ref equals nullptr.
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
