@@ -18,6 +18,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/UiComponents.h"
 
 namespace engine {
 

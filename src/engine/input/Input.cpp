@@ -61,6 +61,7 @@ void Input::ProcessEvents(const std::vector<InputEvent>& events) {
     pressed_.clear();
     released_.clear();
     text_.clear();
+    pressedThisFrame_ = false;
     for (const InputEvent& e : events) {
         switch (e.type) {
             case InputEventType::KeyDown:
@@ -80,6 +81,9 @@ void Input::ProcessEvents(const std::vector<InputEvent>& events) {
                 break;
             case InputEventType::PointerMove:
                 PointerMove(e.position, e.pointerId);
+                break;
+            case InputEventType::Scroll:
+                Scroll(e.position, e.scrollDelta, e.pointerId);
                 break;
             default:
                 break;
@@ -108,8 +112,39 @@ void Input::SetHovered(Ref<GameObject> hit, const PointerEvent& base) {
 
 void Input::PointerMove(Vec2 p, int pointerId) {
     pointer_ = p;
-    PointerEvent e{p, pressPosition_, pointerId, Raycast(p), pressTarget_};
+    PointerEvent e{p, pressPosition_, pointerId, Raycast(p), pressTarget_, {}, {}};
     SetHovered(e.hit, e);
+    if (!pointerDown_ || !dragTarget_) return;
+    if (!dragging_) {
+        Vec2 moved = p - pressPosition_;
+        if (moved.x * moved.x + moved.y * moved.y < kDragThreshold * kDragThreshold) return;
+        dragging_ = true;
+        lastDrag_ = pressPosition_;
+        // The press turns into a drag: release the pressed object without a click.
+        if (GameObject* pressed = pressTarget_.Get()) {
+            Deliver<IPointerUpHandler>(*pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+        }
+        pressTarget_ = {};
+        e.pressTarget = {};
+        if (GameObject* d = dragTarget_.Get()) {
+            Deliver<IDragHandler>(*d, [&](IDragHandler& h) { h.OnBeginDrag(e); });
+        }
+    }
+    e.delta = p - lastDrag_;
+    lastDrag_ = p;
+    if (GameObject* d = dragTarget_.Get()) {
+        Deliver<IDragHandler>(*d, [&](IDragHandler& h) { h.OnDrag(e); });
+    }
+}
+
+void Input::Scroll(Vec2 p, Vec2 delta, int pointerId) {
+    pointer_ = p;
+    Ref<GameObject> hit = Raycast(p);
+    PointerEvent e{p, p, pointerId, hit, {}, {}, {}};
+    e.scrollDelta = delta;
+    if (GameObject* target = FindHandlerObject<IScrollHandler>(hit.Get())) {
+        Deliver<IScrollHandler>(*target, [&](IScrollHandler& h) { h.OnScroll(e); });
+    }
 }
 
 void Input::PointerDown(Vec2 p, int pointerId) {
@@ -117,10 +152,15 @@ void Input::PointerDown(Vec2 p, int pointerId) {
     pressPosition_ = p;
     pointerDown_ = true;
     pressTarget_ = {};
+    dragTarget_ = {};
+    dragging_ = false;
+    pressedThisFrame_ = true;
     Ref<GameObject> hit = Raycast(p);
-    PointerEvent e{p, p, pointerId, hit, {}};
+    pressHit_ = hit;
+    PointerEvent e{p, p, pointerId, hit, {}, {}, {}};
     SetHovered(hit, e);
     if (!hit || IsBlocked(*hit)) return;
+    dragTarget_ = Ref<GameObject>(FindHandlerObject<IDragHandler>(hit.Get()));
     GameObject* target = FindHandlerObject<IPointerDownHandler>(hit.Get());
     if (!target) target = FindHandlerObject<IPointerClickHandler>(hit.Get());
     if (!target) return;
@@ -135,7 +175,15 @@ void Input::PointerUp(Vec2 p, int pointerId) {
     Ref<GameObject> hit = Raycast(p);
     Ref<GameObject> pressed = pressTarget_;
     pressTarget_ = {};
-    PointerEvent e{p, pressPosition_, pointerId, hit, pressed};
+    PointerEvent e{p, pressPosition_, pointerId, hit, pressed, {}, {}};
+    if (dragging_) {
+        dragging_ = false;
+        e.delta = p - lastDrag_;
+        if (GameObject* d = dragTarget_.Get()) {
+            Deliver<IDragHandler>(*d, [&](IDragHandler& h) { h.OnEndDrag(e); });
+        }
+    }
+    dragTarget_ = {};
     if (GameObject* target = pressed.Get()) {
         Deliver<IPointerUpHandler>(*target, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
         // Released over the same click handler: a click.
@@ -154,7 +202,7 @@ bool Input::Tap(Ref<GameObject> target) {
     GameObject* click = FindHandlerObject<IPointerClickHandler>(o);
     if (!down && !click) return false;
     Ref<GameObject> pressed(down ? down : click);
-    PointerEvent e{pointer_, pointer_, 0, {}, pressed};
+    PointerEvent e{pointer_, pointer_, 0, {}, pressed, {}, {}};
     if (down)
         Deliver<IPointerDownHandler>(*down, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
     if (GameObject* p = pressed.Get()) {

@@ -13,6 +13,12 @@
 // handler's object or any ancestor says no (a disabled button, a
 // non-interactable group). A click goes to the pressed object when the pointer
 // is released over the same click handler.
+//
+// Drags. A press also picks the first object from the hit upwards with an
+// IDragHandler. Once the pointer has moved kDragThreshold pixels it begins a
+// drag there; the pressed object is released (OnPointerUp) and gets no click,
+// so dragging a scroll list never taps the cell it started on. The mouse
+// wheel goes to the first IScrollHandler from the object under the pointer.
 
 #include <functional>
 #include <set>
@@ -34,6 +40,8 @@ struct PointerEvent {
     int pointerId = 0;
     Ref<GameObject> hit;          // raycast target under the pointer (null for taps by path)
     Ref<GameObject> pressTarget;  // object that took the press
+    Vec2 delta;                   // drags: movement since the last drag event
+    Vec2 scrollDelta;             // wheel: canvas pixels, y up
 };
 
 class IPointerDownHandler {
@@ -61,6 +69,18 @@ public:
     virtual ~IPointerExitHandler() = default;
     virtual void OnPointerExit(const PointerEvent& event) = 0;
 };
+class IDragHandler {
+public:
+    virtual ~IDragHandler() = default;
+    virtual void OnBeginDrag(const PointerEvent& event) = 0;
+    virtual void OnDrag(const PointerEvent& event) = 0;
+    virtual void OnEndDrag(const PointerEvent& event) = 0;
+};
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(const PointerEvent& event) = 0;
+};
 // Implemented by components that can refuse presses on themselves and below.
 class IInteractable {
 public:
@@ -71,6 +91,9 @@ public:
 class Input {
 public:
     explicit Input(Engine& engine) : engine_(engine) {}
+
+    // Canvas pixels a press must travel before it becomes a drag.
+    static constexpr float kDragThreshold = 10.0f;
 
     // The topmost raycast target at a canvas point, or null.
     using HitTest = std::function<Ref<GameObject>(Vec2 canvasPoint)>;
@@ -90,6 +113,11 @@ public:
     Vec2 GetPointerPosition() const { return pointer_; }
     bool IsPointerDown() const { return pointerDown_; }
     Ref<GameObject> GetHovered() const { return hovered_; }
+    // Whether a press began this frame, and what was under it (text fields
+    // give up the keyboard when the press lands elsewhere).
+    bool WasPointerPressed() const { return pressedThisFrame_; }
+    Ref<GameObject> GetPressHit() const { return pressHit_; }
+    bool IsDragging() const { return dragging_; }
 
     // Down, up and click delivered straight to an object (headless taps by
     // path). False, with nothing delivered, when the object is absent or
@@ -103,6 +131,7 @@ private:
     void PointerDown(Vec2 p, int pointerId);
     void PointerUp(Vec2 p, int pointerId);
     void PointerMove(Vec2 p, int pointerId);
+    void Scroll(Vec2 p, Vec2 delta, int pointerId);
     void SetHovered(Ref<GameObject> hit, const PointerEvent& base);
     Ref<GameObject> Raycast(Vec2 p) const;
 
@@ -115,6 +144,11 @@ private:
     bool pointerDown_ = false;
     Ref<GameObject> pressTarget_;  // object that took the press
     Ref<GameObject> hovered_;
+    Ref<GameObject> pressHit_;    // raycast target of the last press
+    Ref<GameObject> dragTarget_;  // drag handler picked by the press
+    Vec2 lastDrag_;
+    bool dragging_ = false;
+    bool pressedThisFrame_ = false;
 };
 
 }  // namespace engine

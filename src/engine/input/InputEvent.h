@@ -19,6 +19,7 @@ enum class InputEventType {
     FocusLost,    // the application goes to the background
     FocusGained,  // and comes back
     Quit,         // the window was closed
+    Scroll,       // mouse wheel: scrollDelta in canvas pixels, y up
 };
 
 // One raw event from a back end. Pointer positions are canvas points
@@ -29,12 +30,20 @@ struct InputEvent {
     int pointerId = 0;
     Key key = Key::None;
     std::string text;
+    Vec2 scrollDelta;  // Scroll only
 
     static InputEvent Pointer(InputEventType type, Vec2 position, int pointerId = 0) {
         InputEvent e;
         e.type = type;
         e.position = position;
         e.pointerId = pointerId;
+        return e;
+    }
+    static InputEvent Wheel(Vec2 position, Vec2 delta) {
+        InputEvent e;
+        e.type = InputEventType::Scroll;
+        e.position = position;
+        e.scrollDelta = delta;
         return e;
     }
     static InputEvent KeyEvent(InputEventType type, Key key) {
