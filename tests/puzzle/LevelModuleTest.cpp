@@ -238,3 +238,43 @@ TEST_F(LevelModuleTest, CheckLevelCountsEveryValue) {
     EXPECT_FALSE(bad.CheckLevel());
     EXPECT_TRUE(log.Contains("Check Level: 4 ColorCount: 3 Error!!!!!!!!!!!!!!!!!!!!!"));
 }
+
+TEST_F(LevelModuleTest, MissingCellsTakeDefaultsOrFailNamingTheColumn) {
+    // Without "Level", "Row" and "Column" the row still loads: the level is its ID.
+    {
+        LevelModule module;
+        ASSERT_TRUE(Start(module, R"({"Level":{"Columes":["ID","BottleCount","LevelInfo"],)"
+                                  R"("Values":[[4,2,"[[1],[1,1,1]]"]]}})"));
+        const LevelData* data = module.GetLevelData(4);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->Level, 4);
+        EXPECT_EQ(data->Row, 0);
+        EXPECT_EQ(data->Column, 0);
+        EXPECT_EQ(data->EmptyBottleCount, 0);
+    }
+    // A required cell that is missing fails the load like one of the wrong kind.
+    struct Case {
+        const char* doc;
+        const char* column;
+    };
+    const Case cases[] = {
+        {R"({"Level":{"Columes":["BottleCount","LevelInfo"],"Values":[[2,"[[1],[1,1,1]]"]]}})",
+         "ID"},
+        {R"({"Level":{"Columes":["ID","BottleCount","LevelInfo"],"Values":[[1]]}})", "BottleCount"},
+        {R"({"Level":{"Columes":["ID","BottleCount","LevelInfo"],"Values":[[1,2]]}})", "LevelInfo"},
+        {R"({"Level":{"Columes":["ID","BottleCount"],"Values":[[1,2]]}})", "LevelInfo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doc);
+        LevelModule module;
+        db_.Load(c.doc);
+        try {
+            module.Init(db_, JObject::Parse("{}"), [] {});
+            ADD_FAILURE() << "a row without " << c.column << " must fail the load";
+        } catch (const yondo::JsonException& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("\"") + c.column + "\""),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+// BoardServices: everything the board asks of the rest of the game (sound, the
+// economy, the play and result screens, the tutorial, statistics, the native
+// side), gathered in one interface so the board runs on its own and each later
+// feature fills in its part by overriding a method.
+//
+// The defaults run the board alone: sounds play through the engine, tips and
+// statistics are logged, stocks are unlimited, screens that do not exist yet
+// are skipped. GameManager owns one (SetServices), and every call goes
+// through GameManager::Services().
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class GameObject;
+template <class T>
+class Ref;
+}  // namespace engine
+
+namespace game {
+
+// The shop's current selections the board draws with.
+struct StyleIds {
+    int ball = 1;
+    int buret = 1;
+    int wallpaper = 1;
+};
+
+using StatParams = std::vector<std::pair<std::string, std::string>>;
+
+class BoardServices {
+public:
+    virtual ~BoardServices() = default;
+
+    // Sound and feel
+    // "BallUp", "BallFly", "GameWin" (the last on the effects player).
+    virtual void PlaySound(std::string_view clip);
+    virtual void Vibrate(int duration, int amplitude) {}
+
+    // Texts: a floating tip with the text of a localisation key, {0} = arg when given.
+    virtual void ShowTip(std::string_view key, std::string_view arg = {});
+
+    // Shop and economy
+    virtual StyleIds CurrentStyles() const { return {}; }
+    virtual void AddBankMoney() {}
+    virtual void SetAddProgressNum(int amount) { addProgressNum = amount; }
+    virtual void AddPlayNum() { ++playNum; }
+    virtual void SetStartGuide() {}
+    // Spends one extra bottle; false when the player has none (the purchase
+    // dialog is the economy's business then).
+    virtual bool SpendExtraBottle() { return true; }
+    // The prop tutorials of set-up: 1 undo (waits for a move), 2 shuffle, 3 auto-finish.
+    virtual void CheckGuide(int propHint) {}
+    // Store review prompt state.
+    virtual bool IsAlreadyPraise() const { return alreadyPraise; }
+    virtual void SetAlreadyPraise(bool on) { alreadyPraise = on; }
+    virtual bool IsFirstPraise() const { return firstPraise; }
+    virtual void SetFirstPraise(bool on) { firstPraise = on; }
+    virtual void RequestReview() {}
+
+    // Screens
+    virtual void ShowWinDialog(int stars) {}
+    virtual void RedrawWallpaper() {}
+    // The play screen: idle-hint flags, prop hint, gift button, add-bottle hint.
+    virtual void ResetIdleHint() {}
+    virtual void StopPropHint() {}
+    virtual void HideGiftButton() {}
+    virtual void CloseAddBottleHint() {}
+    virtual void OnRestart() {}
+    // Rescales the board for its bottle count; the default spaces and scales
+    // the row containers itself.
+    virtual void ChangeScale(engine::GameObject& board, int rows, int bottles);
+
+    // Tutorial
+    virtual void OnGuideBottleChosen() {}
+    virtual void OnGuideBallPlaced() {}
+    virtual void CloseGuideBoard() {}
+    virtual void ShowGuide(int level) {}
+
+    // Statistics: a named event with alternating names and values.
+    virtual void SendStat(std::string_view name, const StatParams& params);
+
+    // What the defaults remember (tests and the developer scene read them).
+    int addProgressNum = 0;
+    int playNum = 0;
+    bool alreadyPraise = false;
+    bool firstPraise = true;
+    std::vector<std::string> tips;
+};
+
+}  // namespace game

@@ -1,0 +1,112 @@
+// Completing bottles and winning: the completion effects once per bottle with
+// the time bonus, and the win sequence in its order.
+
+#include "BoardFixture.h"
+
+namespace board_test {
+namespace {
+
+using game::LevelModule;
+
+// Moving B2's ball onto B1 completes B1 and wins; B3 is complete from the start.
+const Layout kOneMoveFromWin = {{{1, 1, 1}, {1}, {2, 2, 2, 2}}, 0};
+
+class WinTest : public BoardFixture {
+protected:
+    int ActiveEffects() {
+        Ref<GameObject> pool = driver.GetScene().Find("EffectPool");
+        int n = 0;
+        for (const auto& c : pool->GetChildren()) n += c->IsActiveSelf() ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(WinTest, ABottleCompleteFromTheStartCelebratesOnceAndAddsItsBonus) {
+    AddLevel(1, kOneMoveFromWin);
+    levels.LeftOverTime = 3;  // left over from an earlier attempt
+    Build(1);
+    EXPECT_EQ(B(3)->State, BottleState::Finish);
+    EXPECT_TRUE(B(3)->isPlayerFX);
+    EXPECT_EQ(services->Count("GameWin"), 1);
+    EXPECT_EQ(services->bankTopUps, 1);
+    EXPECT_EQ(ActiveEffects(), 0);  // the burst waits 0.3 s
+    driver.StepSeconds(0.35);
+    EXPECT_EQ(ActiveEffects(), 1);
+    driver.StepSeconds(0.25);
+    EXPECT_FLOAT_EQ(levels.LeftOverTime, 90.0f + LevelModule::PER_ADD_TIME);
+    driver.StepSeconds(0.8);
+    EXPECT_EQ(ActiveEffects(), 0);  // parked again a second after it played
+    EXPECT_EQ(gm->WinCount(), 0);   // checked, not won
+
+    B(3)->ReFreshState(true);  // a later refresh does not celebrate again
+    EXPECT_EQ(services->Count("GameWin"), 1);
+    EXPECT_EQ(services->bankTopUps, 1);
+}
+
+TEST_F(WinTest, TheWinSequenceRunsInItsOrder) {
+    AddLevel(1, kOneMoveFromWin);
+    AddLevel(2, kOneMoveFromWin);
+    Build(1);
+    driver.StepSeconds(0.6);
+    levels.LeftOverTime = 60;  // two stars, though the bonus will lift it to 80
+
+    ASSERT_TRUE(Tap(2));
+    ASSERT_TRUE(Tap(1));
+    EXPECT_EQ(B(1)->State, BottleState::Finish);
+    EXPECT_EQ(services->Count("GameWin"), 2);
+    // At once: progress and play count, nothing else yet.
+    EXPECT_GE(services->addProgressNum, 10);
+    EXPECT_LE(services->addProgressNum, 20);
+    EXPECT_EQ(services->playNum, 1);
+    EXPECT_TRUE(services->winDialogs.empty());
+    EXPECT_EQ(levels.UnlockedLevel(), 1);
+    EXPECT_EQ(std::count(services->stats.begin(), services->stats.end(), "LevelSuccess"), 1);
+
+    driver.StepSeconds(1.05);
+    EXPECT_EQ(services->winDialogs, (std::vector<int>{2}));
+    EXPECT_EQ(levels.UnlockedLevel(), 2);
+    EXPECT_EQ(levels.dicLevelInfo.at(1).StarsCount, 2);
+    for (const auto& b : gm->bottlesList) EXPECT_FALSE(b->isPlayerFX);
+    EXPECT_EQ(gm->WinCount(), 1);
+    EXPECT_FLOAT_EQ(levels.LeftOverTime, 80.0f);
+}
+
+TEST_F(WinTest, ReplayingAnOlderLevelDrawsSmallProgressAndNeverLowersStars) {
+    AddLevel(1, kOneMoveFromWin);
+    AddLevel(2, kOneMoveFromWin);
+    levels.SetUnlockedLevel(2);
+    levels.dicLevelInfo.at(1).StarsCount = 3;
+    const float times[] = {75, 55, 30, 10, 65};  // 3, 2, 1, 0, 2 stars
+    const int stars[] = {3, 2, 1, 0, 2};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        Build(1);
+        levels.LeftOverTime = times[i];
+        ASSERT_TRUE(Tap(2));
+        ASSERT_TRUE(Tap(1));
+        EXPECT_GE(services->addProgressNum, 1);
+        EXPECT_LE(services->addProgressNum, 2);
+        driver.StepSeconds(1.05);
+        EXPECT_EQ(services->winDialogs.back(), stars[i]);
+        EXPECT_EQ(levels.dicLevelInfo.at(1).StarsCount, 3);
+        EXPECT_EQ(levels.UnlockedLevel(), 2);
+    }
+}
+
+TEST_F(WinTest, TheNextLevelFollowsAWin) {
+    AddLevel(1, kOneMoveFromWin);
+    AddLevel(2, {{{3, 3, 3, 5}, {5, 5, 5, 3}}, 1});
+    Build(1);
+    ASSERT_TRUE(Tap(2));
+    ASSERT_TRUE(Tap(1));
+    driver.StepSeconds(1.05);
+    gm->LoadNextLevel();
+    EXPECT_EQ(levels.NowLevel(), 2);
+    EXPECT_EQ(gm->bottlesList.size(), 3u);
+    EXPECT_EQ(Colors(1), (std::vector<int>{3, 3, 3, 5}));
+    EXPECT_FLOAT_EQ(levels.LeftOverTime, 90.0f);
+    EXPECT_EQ(game::CommandManager::Ins()->Count(), 0);
+}
+
+}  // namespace
+}  // namespace board_test
