@@ -6,12 +6,17 @@
 // "/* */") wherever white space may stand, strings in single quotes, white
 // space 9..13 and 32. The root must be an object or an array; reading stops
 // after it. Numbers become Float when they have ".", "e" or "E" and fit a
-// float (else Double), Int when they fit 32 bits, else Long. Strings come out
-// as UTF-8; \u escapes of a surrogate pair join into one character.
+// float without overflow or underflow to zero (else Double), Int when they
+// fit 32 bits, else Long. Strings come out as UTF-8: \u escapes of a
+// surrogate pair join into one character, a lone surrogate keeps its
+// three-byte form (so it writes back as the same escape), malformed UTF-8
+// becomes U+FFFD, and raw control characters are refused.
 //
 // Every failure is a JsonException:
 //   "Invalid character 'c' in input string"      (a character no token allows)
-//   "Invalid token 't' in input string"          (a token the grammar forbids here)
+//   "Invalid token 't' in input string"          (a token the grammar forbids here,
+//                                                 or a number no node can hold:
+//                                                 past 64 bits or past a double)
 //   "Input doesn't evaluate to proper JSON text" (input ended inside the root)
 //   "Input nests deeper than 512 levels"
 
