@@ -24,14 +24,24 @@ std::string BottleText(const JPtr<yondo::JToken>& element) {
     return element->ToString();
 }
 
+// The row's cell, or an absent value named after the column when the table has no
+// such column or the row stops short of it: optional cells then take their
+// default, and a required one fails the load naming the column, as a cell of the
+// wrong kind does.
+JPtr<yondo::JToken> Cell(const yondo::JsonLiteDB::TableReader& row, std::string_view colume) {
+    JPtr<yondo::JToken> cell = row[colume];
+    if (cell) return cell;
+    return yondo::JNone::New(colume);
+}
+
 LevelData ReadRow(const yondo::JsonLiteDB::TableReader& row) {
     LevelData data;
-    data.ID = row["ID"]->AsInt();
-    data.Level = row["Level"]->OptInt(data.ID);
-    data.BottleCount = row["BottleCount"]->AsInt();
-    data.Row = row["Row"]->OptInt(0);
-    data.Column = row["Column"]->OptInt(0);
-    auto bottles = yondo::JToken::Parse(row["LevelInfo"]->AsString());
+    data.ID = Cell(row, "ID")->AsInt();
+    data.Level = Cell(row, "Level")->OptInt(data.ID);
+    data.BottleCount = Cell(row, "BottleCount")->AsInt();
+    data.Row = Cell(row, "Row")->OptInt(0);
+    data.Column = Cell(row, "Column")->OptInt(0);
+    auto bottles = yondo::JToken::Parse(Cell(row, "LevelInfo")->AsString());
     if (bottles && bottles->IsArray()) {
         auto list = bottles->AsArray();
         for (int i = 0; i < list->Count(); ++i) {
