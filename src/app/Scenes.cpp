@@ -1,5 +1,7 @@
 #include "app/Scenes.h"
 
+#include "app/scenes/Gallery.h"
+
 #include "core/StartupEntry.h"
 #include "engine/core/Engine.h"
 
@@ -8,6 +10,8 @@ namespace game {
 void RegisterScenes(engine::Engine& engine) {
     // "Menu" starts the client host; its UI root joins with the menu screens.
     StartupEntry::RegisterMenuScene(engine);
+    // Developer scenes: one screen each, to look at a part of the game alone.
+    RegisterGalleryScene(engine);
 }
 
 }  // namespace game

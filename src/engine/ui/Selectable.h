@@ -48,7 +48,7 @@ public:
     SpriteHandle disabledSprite;  // swapped onto the target image while disabled
     // The tint the subtree takes now: grey while disabled with the grey look.
     Color GetSubtreeTint() const;
-    static constexpr Color kGreyLook{0.62f, 0.62f, 0.64f, 1.0f};
+    static constexpr Color kGreyLook{0.74f, 0.74f, 0.76f, 1.0f};
 
     void OnPointerDown(const PointerEvent& event) override;
     void OnPointerUp(const PointerEvent& event) override;
