@@ -55,6 +55,7 @@ Engine::Engine(EngineOptions options)
       audio_(std::make_unique<Audio>(AssetDir(options.assetDir),
                                      [this] { return time_.unscaledTime; })) {
     input_->SetHitTest([this](Vec2 p) { return graphics_->HitTest(p); });
+    RegisterUiComponents();  // templates name the canvas UI's components
     LiveEngines().push_back(this);
     application_ = std::make_unique<Application>(*this, std::move(options.dataDir));
     scene_ = std::make_unique<Scene>(*this);

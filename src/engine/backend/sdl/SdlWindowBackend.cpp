@@ -187,6 +187,17 @@ void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out) {
                 ev.type = e.type == SDL_KEYDOWN ? InputEventType::KeyDown : InputEventType::KeyUp;
                 out.push_back(ev);
                 break;
+            case SDL_MOUSEWHEEL: {
+                // One notch scrolls about a list row; SDL's y is up like the canvas's.
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                ev.type = InputEventType::Scroll;
+                ev.position = ToCanvas(static_cast<float>(mx), static_cast<float>(my));
+                float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                ev.scrollDelta = {e.wheel.x * 60.0f * sign, e.wheel.y * 60.0f * sign};
+                out.push_back(ev);
+                break;
+            }
             case SDL_TEXTINPUT:
                 ev.type = InputEventType::TextInput;
                 ev.text = e.text.text;
