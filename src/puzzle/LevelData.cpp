@@ -9,11 +9,20 @@ namespace game {
 
 namespace {
 
+// Blanks around a number: space and the ASCII controls tab to carriage return, as
+// the tools that write the table put them.
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 int ReadPiece(std::string_view piece) {
-    while (!piece.empty() && (piece.front() == ' ' || piece.front() == '\t'))
+    while (!piece.empty() && IsBlank(piece.front())) piece.remove_prefix(1);
+    while (!piece.empty() && IsBlank(piece.back())) piece.remove_suffix(1);
+    // One sign at most: "+-5" is not a number.
+    if (!piece.empty() && piece.front() == '+') {
         piece.remove_prefix(1);
-    while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\t')) piece.remove_suffix(1);
-    if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
+        if (!piece.empty() && piece.front() == '-') return 0;
+    }
     int value = 0;
     auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
     if (ec != std::errc() || end != piece.data() + piece.size() || piece.empty()) return 0;

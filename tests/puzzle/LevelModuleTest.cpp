@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -85,8 +86,20 @@ TEST_F(LevelModuleTest, BottleTextsParseAsTheBoardReadsThem) {
         int balls;
     };
     const Case cases[] = {
-        {"[3,1,1,2]", {3, 1, 1, 2}, 4}, {"[]", {0}, 0},  {"[0]", {0}, 0},
-        {"[[1,x,2]]", {1, 0, 2}, 2},    {"[7]", {7}, 1},
+        {"[3,1,1,2]", {3, 1, 1, 2}, 4},
+        {"[]", {0}, 0},
+        {"[0]", {0}, 0},
+        {"[[1,x,2]]", {1, 0, 2}, 2},
+        {"[7]", {7}, 1},
+        // Blanks are the ASCII ones, one sign at most, any 32-bit value.
+        {"[+-5]", {0}, 0},
+        {"[\n3\r,\v4\f]", {3, 4}, 2},
+        {"[1234567890]", {1234567890}, 1},
+        {"[-2147483648]", {std::numeric_limits<int>::min()}, 1},
+        {"[2147483648]", {0}, 0},
+        {"[+7]", {7}, 1},
+        {"[- 1]", {0}, 0},
+        {"[+]", {0}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

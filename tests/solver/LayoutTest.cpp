@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "puzzle/solver/Deal.h"
 
@@ -25,8 +26,23 @@ TEST(Layout, BottleTextReadsAsTheGameReadsIt) {
         std::vector<int> values;
     };
     const Case cases[] = {
-        {"[3,1,1,2]", {3, 1, 1, 2}}, {"[]", {0}},           {"[0]", {0}},   {"[1,x,2]", {1, 0, 2}},
-        {"[ 4 , 5 ]", {4, 5}},       {"[1,,2]", {1, 0, 2}}, {"[[7]]", {7}}, {"[-3]", {-3}},
+        {"[3,1,1,2]", {3, 1, 1, 2}},
+        {"[]", {0}},
+        {"[0]", {0}},
+        {"[1,x,2]", {1, 0, 2}},
+        {"[ 4 , 5 ]", {4, 5}},
+        {"[1,,2]", {1, 0, 2}},
+        {"[[7]]", {7}},
+        {"[-3]", {-3}},
+        // The same reading as the game's own, number by number.
+        {"[+-5]", {0}},
+        {"[\n3\r,\v4\f]", {3, 4}},
+        {"[1234567890]", {1234567890}},
+        {"[-2147483648]", {std::numeric_limits<int>::min()}},
+        {"[2147483648]", {0}},
+        {"[+7]", {7}},
+        {"[- 1]", {0}},
+        {"[+]", {0}},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseBottleText(c.text), c.values) << c.text;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <map>
 
 namespace game::solver {
@@ -23,14 +24,17 @@ std::vector<int> ParseBottleText(std::string_view text) {
         std::string_view digits(piece.data() + a, b - a);
         bool hasSign = !digits.empty() && (digits[0] == '-' || digits[0] == '+');
         std::string_view body = hasSign ? digits.substr(1) : digits;
-        int value = 0;
-        bool ok = !body.empty() && body.size() <= 9;
+        // Any value of a 32-bit integer, as the game reads it; past that range it is 0.
+        bool ok = !body.empty() && body.size() <= 10;
         for (char ch : body) ok = ok && std::isdigit(static_cast<unsigned char>(ch));
+        long long value = 0;
         if (ok) {
             for (char ch : body) value = value * 10 + (ch - '0');
             if (digits[0] == '-') value = -value;
+            ok = value >= std::numeric_limits<int>::min() &&
+                 value <= std::numeric_limits<int>::max();
         }
-        values.push_back(ok ? value : 0);
+        values.push_back(ok ? static_cast<int>(value) : 0);
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
