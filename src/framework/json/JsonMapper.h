@@ -567,8 +567,9 @@ K JsonMapper::KeyFromText(std::string_view text, const std::string& mapType) {
     if constexpr (std::is_same_v<K, std::string>) {
         return std::string(text);
     } else {
-        using N = typename std::conditional_t<std::is_enum_v<K>, std::underlying_type<K>,
-                                              std::type_identity<K>>::type;
+        using Holder =
+            std::conditional_t<std::is_enum_v<K>, std::underlying_type<K>, std::type_identity<K>>;
+        using N = typename Holder::type;
         N number{};
         auto result = std::from_chars(text.data(), text.data() + text.size(), number);
         if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
