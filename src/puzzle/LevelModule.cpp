@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -110,13 +111,18 @@ void LevelModule::Restore(const JPtr<JObject>& json) {
             auto it = dicLevelInfo.find(ReadLevelNumber(member.key));
             if (it == dicLevelInfo.end()) continue;
             auto entry = member.value->GetObject();
-            it->second.StarsCount = entry ? (*entry)["Stars"]->OptInt(0) : 0;
+            // Only 0 … 3 are ever saved; anything else is read as the nearest
+            // state a level can be in, so the next save writes back what was read
+            // (and level 1, open from the start, never turns locked).
+            int stars = entry ? (*entry)["Stars"]->OptInt(0) : 0;
+            it->second.StarsCount = std::clamp(stars, it->first == 1 ? 0 : -1, 3);
         }
     }
     // The save document is authoritative at start. A save from another build may
     // name a level past this catalogue: keep it inside 1 … MaxLevel + 1.
     int unlocked = (*obj)["UnlockMaxLevel"]->OptInt(1);
-    SetUnlockedLevel(std::clamp(unlocked, 1, MaxLevel + 1));
+    const int pastLast = MaxLevel < std::numeric_limits<int>::max() ? MaxLevel + 1 : MaxLevel;
+    SetUnlockedLevel(std::clamp(unlocked, 1, pastLast));
 }
 
 void LevelModule::Ready() {

@@ -143,6 +143,39 @@ TEST_F(LevelModuleTest, SaveDocumentRoundTrips) {
     }
 }
 
+TEST_F(LevelModuleTest, StarsOutsideTheirRangeReadAsTheNearestState) {
+    struct Case {
+        int level;
+        int saved;
+        int read;
+    };
+    const Case cases[] = {
+        {1, -1, 0},  // level 1 is open from the start
+        {1, -7, 0}, {2, -7, -1}, {2, -1, -1}, {2, 0, 0}, {3, 3, 3}, {3, 99, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + ": " + std::to_string(c.saved));
+        const std::string save = R"({"ModLevel":{"LevelInfo":{")" + std::to_string(c.level) +
+                                 R"(":{"Stars":)" + std::to_string(c.saved) + "}}}}";
+        LevelModule module;
+        ASSERT_TRUE(Start(module, LevelDoc(kThreeLevels), save));
+        EXPECT_EQ(module.dicLevelInfo.at(c.level).StarsCount, c.read);
+        // What is saved next reads back the same.
+        std::string saved = module.ToJsonValue()->ToString();
+        LevelModule again;
+        ASSERT_TRUE(Start(again, LevelDoc(kThreeLevels), R"({"ModLevel":)" + saved + "}"));
+        EXPECT_EQ(again.ToJsonValue()->ToString(), saved);
+    }
+}
+
+TEST_F(LevelModuleTest, LastIdAtTheTopOfTheIntegerRange) {
+    LevelModule module;
+    ASSERT_TRUE(Start(module, LevelDoc(R"([2147483647,1,2,1,2,"[[1],[1,1,1]]"])"),
+                      R"({"ModLevel":{"UnlockMaxLevel":2147483647}})"));
+    EXPECT_EQ(module.MaxLevel, std::numeric_limits<int>::max());
+    EXPECT_EQ(module.UnlockedLevel(), std::numeric_limits<int>::max());
+}
+
 TEST_F(LevelModuleTest, UnlockedLevelFromTheSaveIsClamped) {
     std::string rows;
     for (int id = 1; id <= 10; ++id) {
