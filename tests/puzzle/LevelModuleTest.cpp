@@ -100,6 +100,7 @@ TEST_F(LevelModuleTest, BottleTextsParseAsTheBoardReadsThem) {
         {"[+7]", {7}, 1},
         {"[- 1]", {0}, 0},
         {"[+]", {0}, 0},
+        {"[0000000000000000007]", {7}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

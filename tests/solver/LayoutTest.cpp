@@ -43,6 +43,7 @@ TEST(Layout, BottleTextReadsAsTheGameReadsIt) {
         {"[+7]", {7}},
         {"[- 1]", {0}},
         {"[+]", {0}},
+        {"[0000000000000000007]", {7}},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseBottleText(c.text), c.values) << c.text;
 }

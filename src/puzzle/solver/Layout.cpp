@@ -25,8 +25,11 @@ std::vector<int> ParseBottleText(std::string_view text) {
         bool hasSign = !digits.empty() && (digits[0] == '-' || digits[0] == '+');
         std::string_view body = hasSign ? digits.substr(1) : digits;
         // Any value of a 32-bit integer, as the game reads it; past that range it is 0.
-        bool ok = !body.empty() && body.size() <= 10;
+        bool ok = !body.empty();
         for (char ch : body) ok = ok && std::isdigit(static_cast<unsigned char>(ch));
+        // Leading zeros do not count towards the ten digits a 32-bit value can have.
+        while (body.size() > 1 && body[0] == '0') body.remove_prefix(1);
+        ok = ok && body.size() <= 10;
         long long value = 0;
         if (ok) {
             for (char ch : body) value = value * 10 + (ch - '0');
