@@ -70,6 +70,17 @@ const std::vector<Flag>& Flags() {
              o.screenshot = v;
              return std::string();
          }},
+        {"--autoplay", "A-B",
+         "play levels A to B by the solver's moves on the board scene; exit 1 unless all are won",
+         [](LaunchOptions& o, const std::string& v) {
+             const size_t dash = v.find('-');
+             int first = 0, last = 0;
+             if (dash == std::string::npos || !ParseNumber(v.substr(0, dash), first) ||
+                 !ParseNumber(v.substr(dash + 1), last) || first < 1 || last < first)
+                 return "--autoplay needs levels A-B with 1 <= A <= B, not \"" + v + "\"";
+             o.autoplay = std::make_pair(first, last);
+             return std::string();
+         }},
         {"--help", nullptr, "show this help and exit",
          [](LaunchOptions& o, const std::string&) {
              o.help = true;

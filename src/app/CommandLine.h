@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -18,6 +19,9 @@ struct LaunchOptions {
     std::optional<uint64_t> seed;   // random seed
     std::string scene = "Menu";     // first scene
     std::string screenshot;         // draw the last frame offscreen into this PNG, then exit
+    // --autoplay A-B: a bot plays levels A to B on the board scene, then exits
+    // (non-zero when a level is not won).
+    std::optional<std::pair<int, int>> autoplay;
     bool help = false;
 };
 

@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/scenes/BoardScene.h"
 #include "app/scenes/Gallery.h"
 
 #include "core/StartupEntry.h"
@@ -12,6 +13,7 @@ void RegisterScenes(engine::Engine& engine) {
     StartupEntry::RegisterMenuScene(engine);
     // Developer scenes: one screen each, to look at a part of the game alone.
     RegisterGalleryScene(engine);
+    RegisterBoardScene(engine);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Scenes.h"
+#include "app/scenes/BoardScene.h"
 #include "core/Client.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
@@ -66,16 +67,22 @@ int main(int argc, char** argv) {
     engine::Engine engine(std::move(engineOptions));
 
     game::RegisterScenes(engine);
-    if (!engine.HasScene(options.scene)) {
-        std::fprintf(stderr, "tubesort: no scene named \"%s\"\n", options.scene.c_str());
+    std::string scene = options.scene;
+    if (options.autoplay) {
+        game::SetBoardAutoplay(options.autoplay->first, options.autoplay->second);
+        scene = "board";
+    }
+    if (!engine.HasScene(scene)) {
+        std::fprintf(stderr, "tubesort: no scene named \"%s\"\n", scene.c_str());
         return 2;
     }
-    engine.LoadScene(options.scene);
+    engine.LoadScene(scene);
     if (!options.screenshot.empty()) {
         engine.Run(options.frames ? *options.frames : 1);
         return engine.GetBackend().Screenshot(options.screenshot) ? 0 : 1;
     }
     engine.Run(options.frames ? *options.frames : -1);
+    if (options.autoplay) return game::BoardAutoplayExitCode();
     // Start-up that cannot read the game data ends the run and says why.
     if (auto host = game::Client::Ins(); host && !host->StartupError().empty()) {
         std::fprintf(stderr, "tubesort: %s\n", host->StartupError().c_str());

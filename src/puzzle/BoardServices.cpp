@@ -13,7 +13,7 @@ namespace {
 
 // Row pitch in the board's own units: a tube (4.4) with its lift point and
 // guide arrow above it (up to 4.3 over its centre) and a small gap.
-constexpr float ROW_PITCH = 6.7f;
+constexpr float ROW_PITCH = 6.4f;
 // Middle of a row's extent (-2.2 … 4.3) above the bottles' centres.
 constexpr float ROW_MIDDLE = 1.05f;
 constexpr float ROW_SCALE[3] = {1.0f, 0.8f, 0.58f};

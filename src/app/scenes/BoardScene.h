@@ -1,0 +1,26 @@
+#pragma once
+// Developer scene "board": the puzzle board on its own, under a board transform
+// with three row containers as the play screen will have, on the first
+// wallpaper. It starts the client host for the level catalogue and progress,
+// then builds the current level; a won level leads to the next one. Playable
+// with the mouse in the window and by taps on "Bottle_N" headlessly.
+//
+// Autoplay: a bot that plays levels first..last by tapping bottles along the
+// solver's solution through the real controller, printing one line a level
+// and quitting when done.
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+void RegisterBoardScene(engine::Engine& engine);
+
+// Makes the next "board" scene play levels first..last by itself.
+void SetBoardAutoplay(int first, int last);
+// After an autoplay run: 0 when every level was won, 1 otherwise (also 1 when
+// the run ended before the last level).
+int BoardAutoplayExitCode();
+
+}  // namespace game
