@@ -1,0 +1,107 @@
+// The solver's reading of a "LevelInfo" cell, then a small search on the board
+// it gives. Any text either fails with a reason or gives bottles that format
+// and read back the same; a board that builds is searched under a small node
+// budget (so the run always ends), and the fast search, the reference search
+// and the layout key must agree with each other.
+//
+// Input: byte 0 = number of extra empty bottles (low two bits), the rest is the
+// cell's text.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "puzzle/solver/Board.h"
+#include "puzzle/solver/Layout.h"
+#include "puzzle/solver/Solver.h"
+
+using namespace game::solver;
+
+namespace {
+
+void Check(bool ok) {
+    if (!ok) std::abort();
+}
+
+// Small enough that one input stays well under a second with sanitizers on.
+constexpr std::size_t kNodeBudget = 3000;
+
+int DistinctColours(const Board& board) {
+    bool seen[kMaxColor + 1] = {};
+    int n = 0;
+    for (int i = 0; i < board.Count(); ++i) {
+        BottleWord w = board.At(i);
+        for (int h = 0; h < Board::Size(w); ++h) {
+            int c = (w >> (4 * h)) & 0xF;
+            if (!seen[c]) n += seen[c] = true;
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const int emptyBottles = data[0] & 3;
+    std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    for (std::string_view piece : {text.substr(0, text.find(';')), text}) {
+        std::vector<int> single = ParseBottleText(piece);
+        Check(!single.empty());
+    }
+
+    std::vector<std::vector<int>> bottles;
+    std::string error;
+    if (!ParseLevelInfo(text, bottles, &error)) {
+        Check(!error.empty());
+        return 0;
+    }
+    std::vector<std::vector<int>> again;
+    Check(ParseLevelInfo(FormatLevelInfo(bottles), again));
+    Check(again == bottles);
+
+    Board board;
+    if (!Board::FromLists(bottles, emptyBottles, board, &error)) {
+        Check(!error.empty());
+        return 0;
+    }
+    Check(board.Count() <= kMaxBottles);
+    // Zeros are skipped, so the lists the board gives back read as a board equal to it.
+    Board rebuilt;
+    Check(Board::FromLists(board.ToLists(), 0, rebuilt));
+    Check(rebuilt == board);
+    Check(board.Canonical().Hash() == rebuilt.Canonical().Hash());
+
+    // The key ignores bottle order and colour names (exactly, up to eight colours).
+    std::vector<std::vector<int>> shuffled = board.ToLists();
+    std::reverse(shuffled.begin(), shuffled.end());
+    for (auto& bottle : shuffled)
+        for (int& c : bottle) c = kMaxColor + 1 - c;
+    Board twin;
+    Check(Board::FromLists(shuffled, 0, twin));
+    if (DistinctColours(board) <= 8) Check(LayoutKey(twin) == LayoutKey(board));
+
+    if (!CheckColorCounts(board).empty()) {
+        Check(SolveBoard(board, {.maxNodes = kNodeBudget}).status == SolveStatus::Invalid);
+        return 0;
+    }
+
+    SolveResult fast = SolveBoard(board, {.proveShortest = true, .maxNodes = kNodeBudget});
+    SolveResult reference = SolveBreadthFirst(board, kNodeBudget);
+    Check(fast.status != SolveStatus::Invalid && reference.status != SolveStatus::Invalid);
+    if (fast.Solved()) Check(CheckSolution(board, fast.moves));
+    if (reference.Solved()) {
+        Check(CheckSolution(board, reference.moves));
+        Check(fast.status != SolveStatus::Unsolvable);
+        if (fast.Solved()) Check(fast.Length() >= reference.Length());
+        if (fast.shortest) Check(fast.Length() == reference.Length());
+    }
+    if (reference.status == SolveStatus::Unsolvable) Check(!fast.Solved());
+    if (fast.status == SolveStatus::Unsolvable) Check(!reference.Solved());
+    return 0;
+}
