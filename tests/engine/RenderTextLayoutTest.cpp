@@ -43,6 +43,20 @@ TEST(RenderTextLayout, BreaksLinesLikeAReaderExpects) {
         {"latin next to CJK may break", "OK\xe5\xa5\xbd", 30, {"OK", "\xe5\xa5\xbd"}},
         {"a word wider than the box splits", "abcdefghij", 35, {"abc", "def", "ghi", "j"}},
         {"no wrap width keeps one line", "Tap to play", 0, {"Tap to play"}},
+        // Malformed bytes are kept as text, never read as the characters they imitate.
+        {"overlong newline is no break",
+         "ab\xc0\x8a"
+         "cd",
+         500,
+         {"ab\xc0\x8a"
+          "cd"}},
+        {"overlong carriage return is kept",
+         "ab\xc0\x8d"
+         "cd",
+         500,
+         {"ab\xc0\x8d"
+          "cd"}},
+        {"cut-off sequence at the end", "ab\xe4\xbd", 500, {"ab\xe4\xbd"}},
     };
     ApproxFontMetrics metrics;
     for (const WrapCase& c : cases) {

@@ -7,29 +7,25 @@
 namespace engine {
 namespace {
 
-// Length in bytes of the UTF-8 sequence starting with `lead` (1 for stray bytes).
-size_t Utf8Length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 1;
-}
-
-uint32_t DecodeAt(std::string_view s, size_t i, size_t len) {
+// The character at byte i and its length in bytes. Broken, overlong and
+// surrogate sequences read as one byte of U+FFFD: an overlong "\r" or "\n"
+// must not act as one, and nothing reads past the text.
+uint32_t NextChar(std::string_view s, size_t i, size_t* len) {
     auto b = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(s[i + k])); };
-    if (i + len > s.size()) return 0xFFFD;
-    switch (len) {
-        case 2:
-            return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-        case 3:
-            return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-        case 4:
-            return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) |
-                   (b(3) & 0x3F);
-        default:
-            return b(0);
+    uint32_t lead = b(0);
+    *len = 1;
+    if (lead < 0x80) return lead;
+    size_t n = (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0xFFFD;
+    uint32_t c = lead & (0x7Fu >> n);
+    for (size_t k = 1; k < n; ++k) {
+        if ((b(k) & 0xC0) != 0x80) return 0xFFFD;
+        c = (c << 6) | (b(k) & 0x3F);
     }
+    static constexpr uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kMin[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0xFFFD;
+    *len = n;
+    return c;
 }
 
 // Characters a line may break before and after, and which take a full em.
@@ -93,10 +89,14 @@ std::vector<Span> ParseSpans(std::string_view text, const TextStyle& style) {
         current.color = colors.back();
         current.bold = boldDepth > 0;
     };
+    size_t nextClose = text.find('>');
     size_t i = 0;
     while (i < text.size()) {
         if (style.richText && text[i] == '<') {
-            size_t end = text.find('>', i);
+            // The next '>' is looked up again only once passed, so a text full
+            // of '<' costs one scan, not one per '<'.
+            if (nextClose != std::string_view::npos && nextClose < i) nextClose = text.find('>', i);
+            size_t end = nextClose;
             if (end != std::string_view::npos) {
                 std::string_view tag = text.substr(i + 1, end - i - 1);
                 bool handled = true;
@@ -152,8 +152,8 @@ std::vector<Token> Tokenize(const std::vector<Span>& spans) {
         std::string_view t = spans[s].text;
         size_t i = 0;
         while (i < t.size()) {
-            size_t len = std::min(Utf8Length(static_cast<unsigned char>(t[i])), t.size() - i);
-            uint32_t c = DecodeAt(t, i, len);
+            size_t len = 1;
+            uint32_t c = NextChar(t, i, &len);
             std::string_view piece = t.substr(i, len);
             i += len;
             if (c == '\r') continue;
@@ -192,18 +192,21 @@ std::vector<Token> SplitToken(const Token& token, const Span& span, float fontSi
     Token piece{token.span, "", false, false, false};
     std::string_view t = token.text;
     size_t i = 0;
+    // Character by character, so a very long word (a pasted link) costs one
+    // measure per character rather than one per prefix; kerning across the
+    // cut is lost, which a break there loses anyway.
     while (i < t.size()) {
-        size_t len = std::min(Utf8Length(static_cast<unsigned char>(t[i])), t.size() - i);
-        std::string next = piece.text + std::string(t.substr(i, len));
-        float w = metrics.Advance(next, fontSize, span.bold, font);
-        if (w > maxWidth && !piece.text.empty()) {
+        size_t len = 1;
+        NextChar(t, i, &len);
+        std::string_view ch = t.substr(i, len);
+        float w = metrics.Advance(ch, fontSize, span.bold, font);
+        if (piece.width + w > maxWidth && !piece.text.empty()) {
             out.push_back(piece);
-            piece.text = std::string(t.substr(i, len));
-            piece.width = metrics.Advance(piece.text, fontSize, span.bold, font);
-        } else {
-            piece.text = std::move(next);
-            piece.width = w;
+            piece.text.clear();
+            piece.width = 0;
         }
+        piece.text.append(ch);
+        piece.width += w;
         i += len;
     }
     if (!piece.text.empty()) out.push_back(piece);
@@ -273,8 +276,8 @@ float ApproxFontMetrics::Advance(std::string_view text, float fontSize, bool bol
                                  std::string_view) {
     float em = 0;
     for (size_t i = 0; i < text.size();) {
-        size_t len = std::min(Utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
-        em += IsWide(DecodeAt(text, i, len)) ? 1.0f : 0.55f;
+        size_t len = 1;
+        em += IsWide(NextChar(text, i, &len)) ? 1.0f : 0.55f;
         i += len;
     }
     return em * fontSize * (bold ? 1.05f : 1.0f);
