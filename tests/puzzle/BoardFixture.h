@@ -42,6 +42,7 @@ struct RecordingServices : game::BoardServices {
         ++bottlesSpent;
         return true;
     }
+    void RequestReview() override { ++reviews; }
     int Count(std::string_view sound) const {
         int n = 0;
         for (const auto& s : sounds) n += s == sound;
@@ -52,6 +53,7 @@ struct RecordingServices : game::BoardServices {
     std::vector<int> winDialogs;
     int bankTopUps = 0;
     int bottlesSpent = 0;
+    int reviews = 0;
 };
 
 // Bottles bottom to top, colour numbers; empty bottles after them.

@@ -2,6 +2,7 @@
 // the movements' end points and sounds, and the guide arrows.
 
 #include "BoardFixture.h"
+#include "engine/render/Canvas.h"
 
 namespace board_test {
 namespace {
@@ -116,6 +117,26 @@ TEST_F(MoveRuleTest, GetCanMoveBottleFindsTheFirstTaker) {
     ASSERT_TRUE(Tap(6));
     ASSERT_TRUE(Tap(2));  // a 1 from the full bottle: B3 is complete in 4s, B5 empty
     EXPECT_EQ(gm->GetCanMoveBottle(), B(5));
+}
+
+}  // namespace
+}  // namespace board_test
+
+namespace board_test {
+namespace {
+
+// The window path: a press and release on the picture finds the bottle
+// through the hit test, also when it lands on one of its balls.
+TEST_F(MoveRuleTest, ClicksOnTheTubeOrItsBallsReachTheBottle) {
+    auto click = [&](Ref<GameObject> object) {
+        const engine::Vec3 p = object->GetPosition();
+        driver.Click(engine::canvas::WorldToCanvas({p.x, p.y}));
+    };
+    click(Ref<GameObject>(&B(1)->thisBallsStack[0]->GetGameObject()));
+    EXPECT_EQ(Selected(), 1);
+    click(Ref<GameObject>(&B(5)->GetGameObject()));
+    EXPECT_EQ(Selected(), 0);
+    EXPECT_EQ(BallCounts(), (std::vector<int>{1, 4, 4, 1, 1, 3}));
 }
 
 }  // namespace

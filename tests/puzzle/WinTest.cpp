@@ -108,5 +108,24 @@ TEST_F(WinTest, TheNextLevelFollowsAWin) {
     EXPECT_EQ(game::CommandManager::Ins()->Count(), 0);
 }
 
+TEST_F(WinTest, TheStoreReviewIsAskedOnceOnALevelTheConfigurationNames) {
+    // The default configuration asks on every tenth level.
+    AddLevel(9, kOneMoveFromWin);
+    AddLevel(10, kOneMoveFromWin);
+    const struct {
+        int level;
+        int reviews;
+    } wins[] = {{9, 0}, {10, 1}, {10, 1}};
+    for (const auto& w : wins) {
+        SCOPED_TRACE(w.level);
+        Build(w.level);
+        ASSERT_TRUE(Tap(2));
+        ASSERT_TRUE(Tap(1));
+        driver.StepSeconds(1.05);
+        EXPECT_EQ(services->reviews, w.reviews);
+    }
+    EXPECT_TRUE(services->IsAlreadyPraise());
+}
+
 }  // namespace
 }  // namespace board_test
