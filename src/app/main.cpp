@@ -65,6 +65,15 @@ int main(int argc, char** argv) {
                                                     : std::filesystem::path(options.dataDir);
     engineOptions.assetDir = options.assetDir;
     engine::Engine engine(std::move(engineOptions));
+#if TUBESORT_HAVE_SDL
+    // A window that could not open (no display) would leave an invisible game running.
+    if (auto* window = dynamic_cast<engine::SdlWindowBackend*>(&engine.GetBackend());
+        window && !window->IsOpen()) {
+        std::fprintf(stderr,
+                     "tubesort: no window could be opened; use --headless or --screenshot\n");
+        return 1;
+    }
+#endif
 
     game::RegisterScenes(engine);
     std::string scene = options.scene;
