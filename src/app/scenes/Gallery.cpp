@@ -255,9 +255,9 @@ void BuildList(Builder& ui, Ref<GameObject> root, float top, float height) {
     // The cell: a panel with its number and a row of stars.
     TemplateNode cell("LevelItem");
     cell.AddComponent("RectTransform");
-    cell.AddComponent(
-        "Image", PropertyValue::MakeMap(
-                     {{"sprite", "UI:Level_Cell"}, {"type", "simple"}, {"preserveAspect", false}}));
+    cell.AddComponent("Image", PropertyValue::MakeMap({{"sprite", "UI:Level_Cell"},
+                                                       {"imageType", "simple"},
+                                                       {"preserveAspect", false}}));
     TemplateNode& number = cell.AddChild(TemplateNode("txtLevel"));
     number.AddComponent("RectTransform",
                         PropertyValue::MakeMap({{"anchorMin", PropertyValue::List{0, 0.3}},

@@ -84,7 +84,7 @@ bool Image::Hits(const UiPlacement& placement, Vec2 canvasPoint) const {
 void Image::Configure(const ComponentConfig& config) {
     ConfigureGraphic(config);
     if (config.Has("sprite")) SetSpriteRef(config.GetString("sprite"));
-    std::string type = config.GetString("type", "simple");
+    std::string type = config.GetString("imageType", "simple");
     type_ = type == "sliced"   ? ImageType::Sliced
             : type == "filled" ? ImageType::Filled
                                : ImageType::Simple;

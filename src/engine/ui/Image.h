@@ -8,7 +8,7 @@
 // RawImage: a texture by path (wallpapers, QR codes), stretched.
 //
 // Template properties: "sprite": "UI:Btn_Blue" (atlas and name; "UI/Btn_Blue"
-// also reads), "color", "type": "simple" | "sliced" | "filled", "fillMethod":
+// also reads), "color", "imageType": "simple" | "sliced" | "filled", "fillMethod":
 // "horizontal" | "vertical" | "radial", "fillOrigin", "fillAmount",
 // "fillClockwise", "preserveAspect", "nativeSize" (size the object to the
 // sprite), "raycastTarget". RawImage: "texture": "Style_WallPaper/Style1_WallPaper".
