@@ -6,6 +6,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/TweenAnimation.h"
+#include "framework/resources/JsonTemplateLoader.h"
 #include "puzzle/AutoDespawn.h"
 #include "puzzle/Ball.h"
 #include "puzzle/BoardRow.h"
@@ -44,6 +45,8 @@ PropertyValue Sprite(std::string sprite, int order, bool raycast = true) {
 
 void RegisterBoardComponents() {
     if (engine::ComponentRegistry::IsRegistered("Bottle")) return;
+    // The board's templates are files; make sure they can be read.
+    yondo::JsonTemplateLoader::Register();
     engine::ComponentRegistry::Register<Bottle>("Bottle")
         .Field("BallOnClickPOS", &Bottle::BallOnClickPOS)
         .Field("BallPos1", &Bottle::BallPos1)

@@ -1,8 +1,8 @@
 #pragma once
 // The board's object templates: "Prefabs/Bottle", "Prefabs/Ball" and the
 // completion effect "Effect_GameWin". The data files under assets/ are the
-// source; the same trees are built here for runs where no template file
-// loader has been installed (headless tools, tests of the board alone).
+// source; the same trees are built here too, so a resource folder without
+// them (a tool's, a test's) still gets a working board.
 
 #include <string_view>
 
@@ -14,7 +14,8 @@ class Resources;
 
 namespace game {
 
-// Registers the board's components with the template registry (once).
+// Registers the board's components with the template registry and the JSON
+// template loader (once).
 void RegisterBoardComponents();
 
 // The template at `path` from the resources, else the built-in one of that
