@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/time/Clock.h"
+#include "framework/resources/JsonTemplateLoader.h"
 #if TUBESORT_HAVE_SDL
 #include "engine/backend/sdl/SdlOffscreenBackend.h"
 #include "engine/backend/sdl/SdlWindowBackend.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     }
 #endif
 
+    yondo::JsonTemplateLoader::Register();  // "UI/..." and "Prefabs/..." are JSON files
     game::RegisterScenes(engine);
     std::string scene = options.scene;
     if (options.autoplay) {
