@@ -88,10 +88,12 @@ TemplateNode BuiltInBall() {
 
 TemplateNode BuiltInEffectGameWin() {
     TemplateNode root("Effect_GameWin");
+    // The burst covers most of a tube.
+    root.scale = Vec3{1.8f, 1.8f, 1};
     root.AddComponent("SpriteRenderer", Sprite("UI/Eff_Complete", 4, false));
     PropertyValue grow = PropertyValue::MakeMap();
     grow.Set("kind", "Scale");
-    grow.Set("to", PropertyValue::MakeList({0.3f, 0.3f, 1.0f}));
+    grow.Set("to", PropertyValue::MakeList({0.5f, 0.5f, 1.0f}));
     grow.Set("isFrom", true);
     grow.Set("duration", 0.35f);
     grow.Set("ease", "OutBack");
