@@ -38,49 +38,53 @@ public:
     // Sound and feel
     // "BallUp", "BallFly", "GameWin" (the last on the effects player).
     virtual void PlaySound(std::string_view clip);
-    virtual void Vibrate(int duration, int amplitude) {}
+    virtual void Vibrate(int duration, int amplitude) {}  // NativeModule.Vibrator
 
     // Texts: a floating tip with the text of a localisation key, {0} = arg when given.
     virtual void ShowTip(std::string_view key, std::string_view arg = {});
 
     // Shop and economy
-    virtual StyleIds CurrentStyles() const { return {}; }
-    virtual void AddBankMoney() {}
-    virtual void SetAddProgressNum(int amount) { addProgressNum = amount; }
-    virtual void AddPlayNum() { ++playNum; }
-    virtual void SetStartGuide() {}
+    virtual StyleIds CurrentStyles() const { return {}; }  // the shop's selections
+    virtual void AddBankMoney() {}                         // GameModule.AddBankMoney
+    virtual void SetAddProgressNum(int amount) {
+        addProgressNum = amount;
+    }                                         // GameModule.AddProgressNum
+    virtual void AddPlayNum() { ++playNum; }  // GameModule.playNum += 1
+    virtual void SetStartGuide() {}           // GameModule.isStartGuide = true
     // Spends one extra bottle; false when the player has none (the purchase
     // dialog is the economy's business then).
     virtual bool SpendExtraBottle() { return true; }
     // The prop tutorials of set-up: 1 undo (waits for a move), 2 shuffle, 3 auto-finish.
-    virtual void CheckGuide(int propHint) {}
+    virtual void CheckGuide(int propHint) {}  // GameModule.CheckGuide, GameBoard.PlayPronGuide
     // Store review prompt state.
     virtual bool IsAlreadyPraise() const { return alreadyPraise; }
     virtual void SetAlreadyPraise(bool on) { alreadyPraise = on; }
     virtual bool IsFirstPraise() const { return firstPraise; }
     virtual void SetFirstPraise(bool on) { firstPraise = on; }
-    virtual void RequestReview() {}
+    virtual void RequestReview() {}  // NativeModule.Review
 
     // Screens
-    virtual void ShowWinDialog(int stars) {}
-    virtual void RedrawWallpaper() {}
-    // The play screen: idle-hint flags, prop hint, gift button, add-bottle hint.
+    virtual void ShowWinDialog(int stars) {}  // GameWinDialog.Show
+    virtual void RedrawWallpaper() {}         // MainBoard.ChangeBGSistyle
+    // The play screen (GameBoard): idle-hint flags (isEndGuide, isShowGuide, isStart),
+    // the prop hint's sequence, the gift button, the add-bottle hint.
     virtual void ResetIdleHint() {}
     virtual void StopPropHint() {}
     virtual void HideGiftButton() {}
     virtual void CloseAddBottleHint() {}
+    // GameBoard after a restart: IsGiftFlying = true, intervalTime = 0.
     virtual void OnRestart() {}
-    // Rescales the board for its bottle count; the default spaces and scales
-    // the row containers itself.
+    // GameBoard.ChangeScale: fits the board to its rows; the default spaces and
+    // scales the row containers itself.
     virtual void ChangeScale(engine::GameObject& board, int rows, int bottles);
 
     // Tutorial
-    virtual void OnGuideBottleChosen() {}
-    virtual void OnGuideBallPlaced() {}
-    virtual void CloseGuideBoard() {}
-    virtual void ShowGuide(int level) {}
+    virtual void OnGuideBottleChosen() {}  // GuideBoard.StartGuideBottle
+    virtual void OnGuideBallPlaced() {}    // GuideBoard.StartGuideBall
+    virtual void CloseGuideBoard() {}      // one step back on the menu stack
+    virtual void ShowGuide(int level) {}   // GameManager.ShowGuide(level), the tutorial
 
-    // Statistics: a named event with alternating names and values.
+    // Statistics (StatEvent): "LevelStart", "LevelStart<milestone>", "LevelSuccess".
     virtual void SendStat(std::string_view name, const StatParams& params);
 
     // What the defaults remember (tests and the developer scene read them).
