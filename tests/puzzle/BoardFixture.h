@@ -43,6 +43,7 @@ struct RecordingServices : game::BoardServices {
         return true;
     }
     void RequestReview() override { ++reviews; }
+    game::StyleIds CurrentStyles() const override { return styles; }
     int Count(std::string_view sound) const {
         int n = 0;
         for (const auto& s : sounds) n += s == sound;
@@ -54,6 +55,7 @@ struct RecordingServices : game::BoardServices {
     int bankTopUps = 0;
     int bottlesSpent = 0;
     int reviews = 0;
+    game::StyleIds styles;
 };
 
 // Bottles bottom to top, colour numbers; empty bottles after them.

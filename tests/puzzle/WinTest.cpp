@@ -127,5 +127,32 @@ TEST_F(WinTest, TheStoreReviewIsAskedOnceOnALevelTheConfigurationNames) {
     EXPECT_TRUE(services->IsAlreadyPraise());
 }
 
+TEST_F(WinTest, ARestartStartsTheAttemptAfreshWithTheShopsStyles) {
+    AddLevel(1, kOneMoveFromWin);
+    Build(1);
+    EXPECT_EQ(services->Count("GameWin"), 1);  // B3, complete from the start
+    ASSERT_TRUE(Tap(2));
+    ASSERT_TRUE(Tap(1));
+    driver.StepSeconds(1.05);
+    ASSERT_EQ(gm->WinCount(), 1);
+    ASSERT_EQ(gm->UseExtraBottle(), game::ExtraBottleResult::Added);
+
+    services->styles = {3, 2, 5};  // chosen in the shop meanwhile
+    gm->RestartGame();
+    EXPECT_EQ(services->Count("GameWin"), 3);  // the reused bottle celebrates again
+    EXPECT_EQ(gm->currentBallID, 3);
+    EXPECT_EQ(gm->currentBuretID, 2);
+    EXPECT_EQ(gm->currentWallpaperID, 5);
+    EXPECT_FALSE(gm->isGet);
+    EXPECT_EQ(gm->bottlesList.size(), 3u);
+    EXPECT_EQ(game::CommandManager::Ins()->Count(), 0);
+    EXPECT_EQ(Colors(1), (std::vector<int>{1, 1, 1}));
+    // And it can be won again.
+    ASSERT_TRUE(Tap(2));
+    ASSERT_TRUE(Tap(1));
+    driver.StepSeconds(1.05);
+    EXPECT_EQ(gm->WinCount(), 2);
+}
+
 }  // namespace
 }  // namespace board_test
