@@ -78,6 +78,7 @@ void DrawFrame(benchmark::State& state) {
     state.counters["pct_of_60hz"] = ms / (1000.0 / 60.0) * 100.0;
     state.counters["triangles"] = off.LastStats().triangles;
     state.counters["batches"] = off.LastStats().batches;
+    state.counters["copies"] = off.LastStats().copies;
 }
 BENCHMARK(DrawFrame)
     ->Args({720, 1280})
