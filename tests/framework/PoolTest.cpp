@@ -169,6 +169,7 @@ TEST_F(PoolFixture, ParentingSettings) {
 }
 
 class Manager : public yondo::Singleton<Manager> {};
+class NamedPool : public yondo::PoolOf<NamedPool> {};
 class OtherManager : public yondo::Singleton<OtherManager> {};
 
 TEST(SingletonTest, InsDesignatesTheLastCreatedUntilItIsDestroyed) {
@@ -187,6 +188,17 @@ TEST(SingletonTest, InsDesignatesTheLastCreatedUntilItIsDestroyed) {
     EXPECT_EQ(Manager::Ins(), second);
     scene.Destroy(b);
     EXPECT_FALSE(Manager::Ins());
+}
+
+TEST(SingletonTest, APoolOfItsOwnTypeIsReachedTheSameWay) {
+    engine::Driver driver;
+    Ref<GameObject> a = driver.GetScene().Create("A");
+    Ref<NamedPool> first = a->AddComponent<NamedPool>();
+    Ref<NamedPool> second = driver.GetScene().Create("B")->AddComponent<NamedPool>();
+    EXPECT_EQ(NamedPool::Ins(), second);
+    driver.GetScene().Destroy(Ref<GameObject>(&second->GetGameObject()));
+    EXPECT_FALSE(NamedPool::Ins());
+    EXPECT_TRUE(first);
 }
 
 }  // namespace
