@@ -94,6 +94,9 @@ void SdlWindowBackend::Attach(Engine& engine) {
         Log::Error("sdl", std::string("cannot create a renderer: ") + SDL_GetError());
         return;
     }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        vsyncActive_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
     Graphics& graphics = engine.GetGraphics();
     text_ = std::make_unique<SdlText>(renderer_, FindGameFont());
     sprites_ = std::make_unique<SdlSprites>(renderer_, graphics.GetSprites());
@@ -258,7 +261,16 @@ void SdlWindowBackend::Present(Engine& engine) {
     }
     painter_->Paint(list, viewport_);
     SDL_RenderPresent(renderer_);
-    if (!options_.vsync) SDL_Delay(1);
+    if (options_.vsync && !vsyncActive_) {
+        // Asked for vsync and did not get it (a software renderer): hold to
+        // about 60 frames a second instead of spinning a core.
+        uint64_t frequency = SDL_GetPerformanceFrequency();
+        double elapsed =
+            static_cast<double>(SDL_GetPerformanceCounter() - lastPresent_) / frequency;
+        if (lastPresent_ && elapsed < 1.0 / 60)
+            SDL_Delay(static_cast<Uint32>((1.0 / 60 - elapsed) * 1000));
+        lastPresent_ = SDL_GetPerformanceCounter();
+    }
 }
 
 bool SdlWindowBackend::Screenshot(const std::filesystem::path& pngFile) {

@@ -18,7 +18,7 @@ struct SdlWindowOptions {
     int width = 0;  // window size in screen points; 0 = fit the desktop
     int height = 0;
     bool fullscreen = false;  // F11 toggles it while running
-    bool vsync = true;
+    bool vsync = true;        // off: frames as fast as they come (tests)
     const char* title = "Tube Sort";
 };
 
@@ -58,6 +58,8 @@ private:
     Viewport viewport_;
     float pointScale_ = 1.0f;  // renderer pixels per window point (high-DPI screens)
     uint64_t lastCounter_ = 0;
+    uint64_t lastPresent_ = 0;
+    bool vsyncActive_ = false;
     bool minimised_ = false;
     bool videoInit_ = false;
 };
