@@ -120,6 +120,16 @@ TEST(UiHit, InactiveAndDisabledPartsAreNotHit) {
     EXPECT_EQ(graphics.HitTest({360, 560})->GetName(), "Board");
 }
 
+TEST(UiHit, SwitchedOffNestedCanvasHidesItsSubtree) {
+    Driver driver;
+    HitCase c{"", {}, true, true, ""};
+    Screen screen(driver, c);
+    Graphics& graphics = driver.GetEngine().GetGraphics();
+    ASSERT_EQ(graphics.HitTest(Centre())->GetName(), "Tooltip");
+    driver.Find("Game/Hud/Tooltip")->GetComponent<Canvas>()->SetEnabled(false);
+    EXPECT_EQ(graphics.HitTest(Centre())->GetName(), "Item");
+}
+
 // Colours tell the drawn panels apart in the recorded frame.
 Color Tag(int i) {
     return Color::FromBytes(static_cast<uint8_t>(10 * i), 0, 0);

@@ -142,9 +142,10 @@ void UiSystem::Visit(GameObject& object, const UiPlacement& parent, UiDrawState 
                      bool isRoot) {
     if (!object.IsActiveInHierarchy()) return;
     if (!isRoot) {
-        // A nested canvas with its own order draws (and is hit) in its own turn.
+        // A nested canvas with its own order draws (and is hit) in its own turn;
+        // a switched-off one hides its subtree.
         if (Canvas* c = object.GetComponent<Canvas>().Get();
-            c && c->IsActiveAndEnabled() && c->IsOverrideSorting()) {
+            c && (!c->IsEnabled() || c->IsOverrideSorting())) {
             return;
         }
     }
