@@ -1,6 +1,9 @@
 #include "engine/backend/sdl/SdlWindowBackend.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
+#include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
@@ -87,6 +90,15 @@ void SdlWindowBackend::Attach(Engine& engine) {
         return;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
+    // The application icon, for the task bar and the window's corner.
+    std::string icon = engine.GetGraphics().GetSprites().AssetRoot() + "/art/AppIcon.svg";
+    if (SDL_RWops* rw = SDL_RWFromFile(icon.c_str(), "rb")) {
+        if (SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 128, 128)) {
+            SDL_SetWindowIcon(window_, s);
+            SDL_FreeSurface(s);
+        }
+        SDL_RWclose(rw);
+    }
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_ = SDL_CreateRenderer(window_, -1, rflags);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
