@@ -93,11 +93,11 @@ int main(int argc, char** argv) {
         return engine.GetBackend().Screenshot(options.screenshot) ? 0 : 1;
     }
     engine.Run(options.frames ? *options.frames : -1);
-    if (options.autoplay) return game::BoardAutoplayExitCode();
     // Start-up that cannot read the game data ends the run and says why.
     if (auto host = game::Client::Ins(); host && !host->StartupError().empty()) {
         std::fprintf(stderr, "tubesort: %s\n", host->StartupError().c_str());
         return 3;
     }
+    if (options.autoplay) return game::BoardAutoplayExitCode();
     return 0;
 }

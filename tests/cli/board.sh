@@ -18,7 +18,7 @@ grep -q '^level 1: won in 1 moves, 3 stars$' "$d/out" || { cat "$d/out"; exit 1;
 if "$BIN/src/app/tubesort" --headless --autoplay 2999-3001 --data-dir "$d/data" >"$d/out" 2>"$log"; then
     echo "autoplay past the last level must fail:"; cat "$d/out"; exit 1
 fi
-grep -q '^level 3001: no such level$' "$d/out" || { cat "$d/out"; exit 1; }
+grep -q '^level 3001: not won (no such level)$' "$d/out" || { cat "$d/out"; exit 1; }
 
 # A range that is not A-B with 1 <= A <= B is a command-line error.
 for bad in 5-2 0-3 x-4 7; do

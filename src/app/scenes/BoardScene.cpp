@@ -64,32 +64,44 @@ protected:
         if (!host) host = Client::Create(GetScene());
         if (!host->Inited()) host->Init([](std::exception_ptr) {});
         gm_ = GetComponent<GameManager>();
-        auto services = std::make_unique<BoardSceneServices>();
-        services_ = services.get();
-        gm_->SetServices(std::move(services));
+        gm_->SetServices(std::make_unique<BoardSceneServices>());
         if (AutoplayState().on) StartRoutine(Autoplay());
     }
 
     void Update() override {
         if (AutoplayState().on || !gm_ || !Client::IsInited()) return;
         if (!built_) {
-            built_ = gm_->Init(board, false, false);
+            built_ = Build();
             if (!built_) engine::Log::Error("board", "the current level cannot be built");
             return;
         }
-        if (services_->won) {
-            services_->won = false;
+        if (Services().won) {
+            Services().won = false;
             engine::Log::Info("board", "level " + std::to_string(gm_->Levels()->NowLevel()) +
-                                           " won with " + std::to_string(services_->lastStars) +
+                                           " won with " + std::to_string(Services().lastStars) +
                                            " stars");
             StartRoutine(NextLevelSoon());
         }
     }
 
 private:
+    // The controller owns the services it was given at Start.
+    BoardSceneServices& Services() { return static_cast<BoardSceneServices&>(gm_->Services()); }
+
+    // Sets the current level up; the countdown runs as it does on the play screen.
+    bool Build() {
+        if (!gm_->Init(board, false, false)) return false;
+        if (LevelModule* levels = gm_->Levels()) levels->IsLevelStart = true;
+        return true;
+    }
+
     engine::Routine NextLevelSoon() {
         co_await engine::WaitForSeconds(1.0f);
         if (gm_) gm_->LoadNextLevel();
+    }
+
+    static int BallsIn(const Ref<Bottle>& bottle) {
+        return bottle ? static_cast<int>(bottle->thisBallsStack.size()) : -1;
     }
 
     // Taps one bottle through the engine's input, as a player would.
@@ -106,7 +118,10 @@ private:
         });
         LevelModule* levels = gm_->Levels();
         if (!levels || !Client::IsInited()) {
-            std::fprintf(stderr, "autoplay: the level catalogue did not start\n");
+            // Bad game data is reported by the command line with its reason.
+            if (!Client::Ins() || Client::Ins()->StartupError().empty()) {
+                std::fprintf(stderr, "autoplay: the level catalogue did not start\n");
+            }
             state.failures = 1;
             GetEngine().Quit();
             co_return;
@@ -114,14 +129,14 @@ private:
         for (int level = state.first; level <= state.last; ++level) {
             ++state.played;
             if (!levels->GetLevelData(level)) {
-                std::printf("level %d: no such level\n", level);
+                std::printf("level %d: not won (no such level)\n", level);
                 ++state.failures;
                 continue;
             }
             levels->SetNowLevel(level);
-            services_->won = false;
-            if (!gm_->Init(board, false, false)) {
-                std::printf("level %d: cannot be built\n", level);
+            Services().won = false;
+            if (!Build()) {
+                std::printf("level %d: not won (the level cannot be built)\n", level);
                 ++state.failures;
                 continue;
             }
@@ -134,25 +149,36 @@ private:
             }
             const solver::SolveResult solution = solver::SolveLevel(lists, 0, {});
             if (!solution.Solved()) {
-                std::printf("level %d: no solution found\n", level);
+                std::printf("level %d: not won (no solution found)\n", level);
                 ++state.failures;
                 continue;
             }
             int moves = 0;
-            bool tapsOk = true;
+            std::string refused;
             for (const solver::Move& move : solution.moves) {
-                tapsOk = TapBottle(move.from) && TapBottle(move.to);
-                if (!tapsOk) break;
+                // A move counts only when the ball really left one bottle for the other.
+                const Ref<Bottle> from = gm_->bottlesList[static_cast<size_t>(move.from)];
+                const Ref<Bottle> to = gm_->bottlesList[static_cast<size_t>(move.to)];
+                const int before = BallsIn(to);
+                if (!TapBottle(move.from) || !TapBottle(move.to) || BallsIn(to) != before + 1) {
+                    refused = "the game refused move " + std::to_string(moves + 1) + ", bottle " +
+                              std::to_string(move.from + 1) + " to " + std::to_string(move.to + 1);
+                    break;
+                }
                 ++moves;
                 co_await engine::NextFrame();
             }
+            // The win sequence waits a second before it asks for the result screen.
             const int waitFrames = 180;
-            for (int f = 0; f < waitFrames && !services_->won; ++f) co_await engine::NextFrame();
-            if (tapsOk && services_->won) {
+            for (int f = 0; f < waitFrames && refused.empty() && !Services().won; ++f) {
+                co_await engine::NextFrame();
+            }
+            if (refused.empty() && Services().won) {
                 std::printf("level %d: won in %d moves, %d stars\n", level, moves,
-                            services_->lastStars);
+                            Services().lastStars);
             } else {
-                std::printf("level %d: not won after %d moves\n", level, moves);
+                std::printf("level %d: not won (%s)\n", level,
+                            refused.empty() ? "the win sequence did not finish" : refused.c_str());
                 ++state.failures;
             }
             std::fflush(stdout);
@@ -162,7 +188,6 @@ private:
     }
 
     Ref<GameManager> gm_;
-    BoardSceneServices* services_ = nullptr;  // owned by the controller
     bool built_ = false;
 };
 
