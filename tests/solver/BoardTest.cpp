@@ -2,19 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "MakeBoard.h"
+
 using game::solver::Board;
 using game::solver::Move;
-
-namespace {
-
-Board Make(const std::vector<std::vector<int>>& bottles, int empty = 0) {
-    Board b;
-    std::string error;
-    EXPECT_TRUE(Board::FromLists(bottles, empty, b, &error)) << error;
-    return b;
-}
-
-}  // namespace
 
 TEST(Board, MoveRule) {
     struct Case {
@@ -36,13 +27,13 @@ TEST(Board, MoveRule) {
         {"a listed bottle of zeros is empty", {{0, 0}, {1}}, 1, 0, true},
     };
     for (const Case& c : cases) {
-        Board b = Make(c.bottles);
+        Board b = MakeBoard(c.bottles);
         EXPECT_EQ(b.CanMove(c.from, c.to), c.legal) << c.what;
     }
 }
 
 TEST(Board, ApplyMovesOneBallAndWinNeedsEveryBottleEmptyOrComplete) {
-    Board b = Make({{1, 2, 2}, {2, 2}, {1, 1, 1}});
+    Board b = MakeBoard({{1, 2, 2}, {2, 2}, {1, 1, 1}});
     b.Apply({0, 1});
     EXPECT_EQ(b.ToLists(), (std::vector<std::vector<int>>{{1, 2}, {2, 2, 2}, {1, 1, 1}}));
     EXPECT_FALSE(b.IsSolved());
@@ -50,8 +41,8 @@ TEST(Board, ApplyMovesOneBallAndWinNeedsEveryBottleEmptyOrComplete) {
     EXPECT_FALSE(b.IsSolved()) << "one ball left alone in a bottle";
     b.Apply({0, 2});
     EXPECT_TRUE(b.IsSolved());
-    EXPECT_TRUE(Make({{}, {}}).IsSolved());
-    EXPECT_FALSE(Make({{1, 1, 1, 2}, {2, 2, 2, 1}}).IsSolved());
+    EXPECT_TRUE(MakeBoard({{}, {}}).IsSolved());
+    EXPECT_FALSE(MakeBoard({{1, 1, 1, 2}, {2, 2, 2, 1}}).IsSolved());
 }
 
 TEST(Board, RejectsLayoutsTheBoardCannotHold) {
@@ -79,12 +70,12 @@ TEST(Board, RejectsLayoutsTheBoardCannotHold) {
 }
 
 TEST(Board, CanonicalIgnoresBottleOrder) {
-    Board a = Make({{1, 2, 3}, {3, 3}, {}, {2, 1, 1, 2}}, 1);
-    Board b = Make({{}, {2, 1, 1, 2}, {3, 3}, {}, {1, 2, 3}});
+    Board a = MakeBoard({{1, 2, 3}, {3, 3}, {}, {2, 1, 1, 2}}, 1);
+    Board b = MakeBoard({{}, {2, 1, 1, 2}, {3, 3}, {}, {1, 2, 3}});
     EXPECT_FALSE(a == b);
     EXPECT_EQ(a.Canonical(), b.Canonical());
     EXPECT_EQ(a.Canonical().Hash(), b.Canonical().Hash());
-    Board c = Make({{1, 2, 3}, {3, 3}, {}, {2, 1, 2, 1}}, 1);
+    Board c = MakeBoard({{1, 2, 3}, {3, 3}, {}, {2, 1, 2, 1}}, 1);
     EXPECT_FALSE(a.Canonical() == c.Canonical()) << "ball order inside a bottle matters";
 }
 
@@ -100,5 +91,5 @@ TEST(Board, LowerBoundCountsBallsThatMustMove) {
         {{{1, 2}, {2, 1, 1, 2}}, 4},  // 2 above 1, then 1,1,2 above 2; runs: none extra
         {{{2, 1, 1, 1}, {1, 2, 2, 2}}, 6},
     };
-    for (const Case& c : cases) EXPECT_EQ(Make(c.bottles).LowerBound(), c.bound);
+    for (const Case& c : cases) EXPECT_EQ(MakeBoard(c.bottles).LowerBound(), c.bound);
 }

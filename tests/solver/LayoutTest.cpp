@@ -5,20 +5,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "MakeBoard.h"
 #include "puzzle/solver/Deal.h"
 
 using namespace game::solver;
-
-namespace {
-
-Board Make(const std::vector<std::vector<int>>& bottles, int empty = 0) {
-    Board b;
-    std::string error;
-    EXPECT_TRUE(Board::FromLists(bottles, empty, b, &error)) << error;
-    return b;
-}
-
-}  // namespace
 
 TEST(Layout, BottleTextReadsAsTheGameReadsIt) {
     struct Case {
@@ -73,9 +63,9 @@ TEST(Layout, FormatRoundTrips) {
 }
 
 TEST(Layout, KeyIgnoresBottleOrderAndColourNames) {
-    Board base = Make({{1, 2, 3, 1}, {2, 3, 1, 2}, {3, 1, 2, 3}}, 2);
+    Board base = MakeBoard({{1, 2, 3, 1}, {2, 3, 1, 2}, {3, 1, 2, 3}}, 2);
     // Colours renamed 1->5, 2->9, 3->2 and bottles reordered.
-    Board renamed = Make({{9, 2, 5, 9}, {}, {5, 9, 2, 5}, {2, 5, 9, 2}}, 1);
+    Board renamed = MakeBoard({{9, 2, 5, 9}, {}, {5, 9, 2, 5}, {2, 5, 9, 2}}, 1);
     EXPECT_EQ(LayoutKey(base), LayoutKey(renamed));
 
     struct Case {
@@ -83,9 +73,9 @@ TEST(Layout, KeyIgnoresBottleOrderAndColourNames) {
         Board other;
     };
     const Case different[] = {
-        {"one empty bottle fewer", Make({{1, 2, 3, 1}, {2, 3, 1, 2}, {3, 1, 2, 3}}, 1)},
-        {"two balls swapped", Make({{2, 1, 3, 1}, {1, 3, 2, 2}, {3, 1, 2, 3}}, 2)},
-        {"a bottle turned upside down", Make({{1, 3, 2, 1}, {2, 3, 1, 2}, {3, 1, 2, 3}}, 2)},
+        {"one empty bottle fewer", MakeBoard({{1, 2, 3, 1}, {2, 3, 1, 2}, {3, 1, 2, 3}}, 1)},
+        {"two balls swapped", MakeBoard({{2, 1, 3, 1}, {1, 3, 2, 2}, {3, 1, 2, 3}}, 2)},
+        {"a bottle turned upside down", MakeBoard({{1, 3, 2, 1}, {2, 3, 1, 2}, {3, 1, 2, 3}}, 2)},
     };
     for (const Case& c : different) EXPECT_NE(LayoutKey(base), LayoutKey(c.other)) << c.what;
 }
@@ -93,11 +83,11 @@ TEST(Layout, KeyIgnoresBottleOrderAndColourNames) {
 // Colours that sit alike (here 1 and 2 swap roles between the two halves)
 // cannot be told apart by refinement; the key must still match a renaming.
 TEST(Layout, KeyHandlesColoursThatLookAlike) {
-    Board a = Make({{1, 2}, {2, 1}, {1, 2}, {2, 1}, {3, 3, 3, 3}}, 1);
-    Board b = Make({{2, 1}, {3, 3, 3, 3}, {1, 2}, {2, 1}, {1, 2}}, 1);
+    Board a = MakeBoard({{1, 2}, {2, 1}, {1, 2}, {2, 1}, {3, 3, 3, 3}}, 1);
+    Board b = MakeBoard({{2, 1}, {3, 3, 3, 3}, {1, 2}, {2, 1}, {1, 2}}, 1);
     EXPECT_EQ(LayoutKey(a), LayoutKey(b));
-    Board c = Make({{1, 2, 4}, {2, 1, 4}, {1, 2, 4}, {2, 1, 4}, {3, 3, 3, 3}}, 1);
-    Board d = Make({{4, 2, 1}, {4, 1, 2}, {4, 2, 1}, {4, 1, 2}, {3, 3, 3, 3}}, 1);
+    Board c = MakeBoard({{1, 2, 4}, {2, 1, 4}, {1, 2, 4}, {2, 1, 4}, {3, 3, 3, 3}}, 1);
+    Board d = MakeBoard({{4, 2, 1}, {4, 1, 2}, {4, 2, 1}, {4, 1, 2}, {3, 3, 3, 3}}, 1);
     EXPECT_NE(LayoutKey(c), LayoutKey(d));
 }
 
@@ -125,7 +115,7 @@ TEST(Layout, KeyMatchesBruteForceOnSmallBoards) {
     recipe.filledBottles = 4;  // part-filled bottles: many near twins
     Rng rng(2024);
     std::vector<Board> boards;
-    for (int k = 0; k < 150; ++k) boards.push_back(Make(Shuffle(recipe, rng), 1));
+    for (int k = 0; k < 150; ++k) boards.push_back(MakeBoard(Shuffle(recipe, rng), 1));
     int twins = 0;
     for (std::size_t i = 0; i < boards.size(); ++i)
         for (std::size_t j = i + 1; j < boards.size(); ++j) {
@@ -152,7 +142,7 @@ TEST(Layout, KeySurvivesRandomRenamingAndReordering) {
                 for (int& c : b) c = names[c];
             for (std::size_t i = renamed.size(); i > 1; --i)
                 std::swap(renamed[i - 1], renamed[rng.Below(static_cast<std::uint32_t>(i))]);
-            EXPECT_EQ(LayoutKey(Make(bottles, 2)), LayoutKey(Make(renamed, 2)));
+            EXPECT_EQ(LayoutKey(MakeBoard(bottles, 2)), LayoutKey(MakeBoard(renamed, 2)));
         }
     }
 }

@@ -2,20 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "MakeBoard.h"
 #include "puzzle/solver/Deal.h"
 
 using namespace game::solver;
-
-namespace {
-
-Board Make(const std::vector<std::vector<int>>& bottles, int empty = 0) {
-    Board b;
-    std::string error;
-    EXPECT_TRUE(Board::FromLists(bottles, empty, b, &error)) << error;
-    return b;
-}
-
-}  // namespace
 
 TEST(Solver, FindsKnownShortestLists) {
     struct Case {
@@ -38,7 +28,7 @@ TEST(Solver, FindsKnownShortestLists) {
         ASSERT_TRUE(r.Solved()) << c.what;
         EXPECT_EQ(r.Length(), c.length) << c.what;
         EXPECT_TRUE(r.shortest) << c.what;
-        EXPECT_TRUE(CheckSolution(Make(c.bottles, c.empty), r.moves)) << c.what;
+        EXPECT_TRUE(CheckSolution(MakeBoard(c.bottles, c.empty), r.moves)) << c.what;
     }
 }
 
@@ -53,7 +43,7 @@ TEST(Solver, ReportsBoardsWithoutWin) {
         {"moves exist but lead nowhere", {{1, 1, 3}, {1, 3, 2}, {1, 2, 3, 2}, {2, 3}}, 0},
     };
     for (const Case& c : cases) {
-        Board b = Make(c.bottles, c.empty);
+        Board b = MakeBoard(c.bottles, c.empty);
         SolveResult fast = SolveBoard(b);
         EXPECT_EQ(fast.status, SolveStatus::Unsolvable) << c.what;
         EXPECT_TRUE(fast.moves.empty()) << c.what;
@@ -87,7 +77,7 @@ TEST(Solver, StopsAtTheNodeBudget) {
     Rng rng(5);
     DealRecipe recipe;
     recipe.colors = 10;
-    Board b = Make(Shuffle(recipe, rng), 2);
+    Board b = MakeBoard(Shuffle(recipe, rng), 2);
     SolveOptions opt;
     opt.maxNodes = 50;
     SolveResult r = SolveBoard(b, opt);
@@ -111,7 +101,7 @@ TEST(Solver, AgreesWithBreadthFirstOnSmallBoards) {
         recipe.filledBottles = s.filled;
         recipe.emptyBottles = s.empty;
         for (int k = 0; k < 5; ++k) {
-            Board b = Make(Shuffle(recipe, rng), s.empty);
+            Board b = MakeBoard(Shuffle(recipe, rng), s.empty);
             SolveResult ref = SolveBreadthFirst(b);
             ASSERT_NE(ref.status, SolveStatus::LimitReached) << b.ToString();
             SolveOptions exact;
@@ -139,7 +129,7 @@ TEST(Solver, AgreesWithBreadthFirstOnSmallBoards) {
 }
 
 TEST(Solver, CheckSolutionRejectsBadLists) {
-    Board b = Make({{1, 2}, {1, 1, 1}, {2, 2, 2}});
+    Board b = MakeBoard({{1, 2}, {1, 1, 1}, {2, 2, 2}});
     EXPECT_TRUE(CheckSolution(b, {{0, 2}, {0, 1}}));
     EXPECT_FALSE(CheckSolution(b, {{0, 1}})) << "illegal: 2 onto 1";
     EXPECT_FALSE(CheckSolution(b, {{0, 2}})) << "legal but not a win";
