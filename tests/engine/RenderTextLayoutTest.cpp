@@ -129,6 +129,46 @@ TEST(RenderTextLayout, RichTextColoursRunsAndKeepsUnknownTags) {
     EXPECT_EQ(raw.runs[0].text, "<b>x</b>");
 }
 
+// A font whose whole strings come out wider than their words measured one
+// by one, as real fonts do once widths are rounded to pixels.
+class RoundingMetrics : public FontMetrics {
+public:
+    float Advance(std::string_view text, float, bool, std::string_view) override {
+        return text.empty() ? 0 : 10.0f * text.size() + (text.size() - 1);
+    }
+    float LineHeight(float, std::string_view) override { return 20; }
+};
+
+TEST(RenderTextLayout, RunsStartWhereTheRunBeforeThemEndsAsDrawn) {
+    RoundingMetrics metrics;
+    TextStyle style;
+    const char* texts[] = {"ab cd <color=#FF0000>ef gh</color> ij",
+                           "<b>x</b>yy zz <color=red>w</color>"};
+    for (const char* text : texts) {
+        for (TextAnchor anchor :
+             {TextAnchor::UpperLeft, TextAnchor::UpperCenter, TextAnchor::UpperRight}) {
+            style.alignment = anchor;
+            TextLayout layout = LayOutText(text, style, {0, 0, 1000, 100}, metrics);
+            ASSERT_GE(layout.runs.size(), 2u) << text;
+            float drawn = 0;
+            for (size_t i = 0; i < layout.runs.size(); ++i) {
+                const TextRun& run = layout.runs[i];
+                EXPECT_FLOAT_EQ(run.width, metrics.Advance(run.text, 0, false, "")) << text;
+                if (i > 0) {
+                    const TextRun& prev = layout.runs[i - 1];
+                    EXPECT_FLOAT_EQ(run.x, prev.x + prev.width) << text << ": " << run.text;
+                }
+                drawn += run.width;
+            }
+            // Alignment uses the drawn width too: a right-aligned line ends at the edge.
+            if (anchor == TextAnchor::UpperRight) {
+                EXPECT_FLOAT_EQ(layout.runs.back().x + layout.runs.back().width, 1000) << text;
+            }
+            EXPECT_FLOAT_EQ(layout.width, drawn) << text;
+        }
+    }
+}
+
 TEST(RenderTextLayout, MeasureMatchesTheLaidOutBlock) {
     ApproxFontMetrics metrics;
     TextStyle style;

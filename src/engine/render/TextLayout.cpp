@@ -303,22 +303,33 @@ TextLayout LayOutText(std::string_view text, const TextStyle& style, const Rect&
                 : row == 1 ? rect.CenterY() + out.height * 0.5f
                            : rect.y + out.height;
     for (const Line& line : lines) {
-        out.width = std::max(out.width, line.width);
-        float x = column == 0   ? rect.x
-                  : column == 1 ? rect.CenterX() - line.width * 0.5f
-                                : rect.XMax() - line.width;
-        // Neighbouring tokens of one span become one run: fewer, longer textures.
+        // Neighbouring tokens of one span become one run: fewer, longer
+        // textures. Each run is measured whole, as it will be drawn: summing
+        // its words' rounded widths comes out short, and the next run would
+        // cover the space before it.
+        size_t firstRun = out.runs.size();
         for (const Token& tok : line.tokens) {
             const Span& span = spans[tok.span];
-            TextRun* last = out.runs.empty() ? nullptr : &out.runs.back();
-            if (last && last->top == top && last->color == span.color && last->bold == span.bold) {
+            TextRun* last = out.runs.size() > firstRun ? &out.runs.back() : nullptr;
+            if (last && last->color == span.color && last->bold == span.bold) {
                 last->text += tok.text;
-                last->width += tok.width;
             } else {
-                out.runs.push_back(
-                    {tok.text, span.color, span.bold, x, top, tok.width, lineHeight});
+                out.runs.push_back({tok.text, span.color, span.bold, 0, top, 0, lineHeight});
             }
-            x += tok.width;
+        }
+        float width = 0;
+        for (size_t r = firstRun; r < out.runs.size(); ++r) {
+            TextRun& run = out.runs[r];
+            run.width = metrics.Advance(run.text, style.fontSize, run.bold, style.font);
+            width += run.width;
+        }
+        out.width = std::max(out.width, width);
+        float x = column == 0   ? rect.x
+                  : column == 1 ? rect.CenterX() - width * 0.5f
+                                : rect.XMax() - width;
+        for (size_t r = firstRun; r < out.runs.size(); ++r) {
+            out.runs[r].x = x;
+            x += out.runs[r].width;
         }
         top -= lineHeight;
     }
