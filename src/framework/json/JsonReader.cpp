@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "engine/core/Utf8.h"
+
 namespace yondo {
 
 namespace {
@@ -43,27 +45,6 @@ bool IsBlank(char c) {
 }
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-// Length of the well-formed UTF-8 character at s (no surrogates, no overlong
-// forms), or 0.
-size_t Utf8Length(const unsigned char* s, const unsigned char* end) {
-    unsigned char c = s[0];
-    auto cont = [&](size_t i) { return s + i < end && (s[i] & 0xC0) == 0x80; };
-    if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        if (!cont(1) || !cont(2)) return 0;
-        if (c == 0xE0 && s[1] < 0xA0) return 0;   // overlong
-        if (c == 0xED && s[1] >= 0xA0) return 0;  // surrogate
-        return 3;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        if (!cont(1) || !cont(2) || !cont(3)) return 0;
-        if (c == 0xF0 && s[1] < 0x90) return 0;   // overlong
-        if (c == 0xF4 && s[1] >= 0x90) return 0;  // past U+10FFFF
-        return 4;
-    }
-    return 0;
 }
 
 // Code points as UTF-8; a lone surrogate (from a \u escape) keeps its
@@ -131,7 +112,7 @@ void JsonReader::FailChar(const char* at) const {
     auto* u = reinterpret_cast<const unsigned char*>(at);
     if (*u < 0x80) {
         shown.assign(at, 1);
-    } else if (size_t n = Utf8Length(u, reinterpret_cast<const unsigned char*>(end_))) {
+    } else if (size_t n = engine::Utf8CharLength(u, reinterpret_cast<const unsigned char*>(end_))) {
         shown.assign(at, n);
     } else {
         shown = "\xEF\xBF\xBD";
@@ -354,8 +335,8 @@ void JsonReader::LexString(char quote) {
             continue;
         }
         if (kind == HIGH) {
-            size_t n = Utf8Length(reinterpret_cast<const unsigned char*>(p_),
-                                  reinterpret_cast<const unsigned char*>(end_));
+            size_t n = engine::Utf8CharLength(reinterpret_cast<const unsigned char*>(p_),
+                                              reinterpret_cast<const unsigned char*>(end_));
             if (n != 0) {
                 p_ += n;
                 continue;
@@ -444,8 +425,8 @@ void JsonReader::LexString(char quote) {
             ++p_;
             continue;
         }
-        size_t n = Utf8Length(reinterpret_cast<const unsigned char*>(p_),
-                              reinterpret_cast<const unsigned char*>(end_));
+        size_t n = engine::Utf8CharLength(reinterpret_cast<const unsigned char*>(p_),
+                                          reinterpret_cast<const unsigned char*>(end_));
         if (n == 0) {
             // Malformed UTF-8 is kept readable as the replacement character.
             scratch_.append("\xEF\xBF\xBD");

@@ -1,6 +1,7 @@
 #include "framework/security/AESUtil.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "framework/security/AESKey.h"
 #include "framework/security/Base64.h"
 #include "framework/security/BlockCipher.h"
@@ -78,38 +79,12 @@ std::optional<std::string> AESUtil::DefaultDecrypt(std::string_view base64) {
 }
 
 bool IsValidUtf8(std::string_view text) {
-    size_t i = 0;
-    const size_t n = text.size();
-    while (i < n) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int extra;
-        uint32_t code;
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (n - i <= static_cast<size_t>(extra)) return false;
-        for (int k = 1; k <= extra; ++k) {
-            auto cc = static_cast<unsigned char>(text[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            code = (code << 6) | (cc & 0x3F);
-        }
-        static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (code < kMin[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += static_cast<size_t>(extra) + 1;
+    auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    auto* end = p + text.size();
+    while (p < end) {
+        size_t n = engine::Utf8CharLength(p, end);
+        if (n == 0) return false;
+        p += n;
     }
     return true;
 }

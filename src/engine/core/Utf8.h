@@ -1,0 +1,33 @@
+#pragma once
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF. The
+// JSON reader and the cipher text check share it so that both accept the
+// same bytes.
+
+#include <cstddef>
+
+namespace engine {
+
+// Bytes in the well-formed character that starts at s (1 for ASCII), or 0
+// when the bytes there are no character. Needs s < end.
+inline size_t Utf8CharLength(const unsigned char* s, const unsigned char* end) {
+    unsigned char c = s[0];
+    if (c < 0x80) return 1;
+    auto cont = [&](size_t i) { return s + i < end && (s[i] & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (!cont(1) || !cont(2)) return 0;
+        if (c == 0xE0 && s[1] < 0xA0) return 0;   // overlong
+        if (c == 0xED && s[1] >= 0xA0) return 0;  // surrogate
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (!cont(1) || !cont(2) || !cont(3)) return 0;
+        if (c == 0xF0 && s[1] < 0x90) return 0;   // overlong
+        if (c == 0xF4 && s[1] >= 0x90) return 0;  // past U+10FFFF
+        return 4;
+    }
+    return 0;
+}
+
+}  // namespace engine
