@@ -123,3 +123,17 @@ TEST(Text, BestFitShrinksUntilTheTextFits) {
 }
 
 }  // namespace
+
+TEST(Text, DriverReadsWhatThePlayerSees) {
+    Driver driver;
+    Ref<GameObject> root = MakeCanvas(driver.GetScene(), "Canvas");
+    Ref<GameObject> label = Box(driver.GetScene(), root, "Label", 0, 0, 200, 100);
+    Ref<Text> text = label->AddComponent<Text>();
+    text->SetText("<color=#FF0000>3</color> stars\nLevel <color=green>12</color>");
+    // Colour tags are gone, the lines stay; a label is found from its parent's path too.
+    EXPECT_EQ(driver.GetText("Canvas/Label"), "3 stars\nLevel 12");
+    EXPECT_EQ(driver.GetText("Canvas"), "3 stars\nLevel 12");
+    text->SetRichText(false);
+    text->SetText("<b>x</b>");
+    EXPECT_EQ(driver.GetText("Canvas/Label"), "<b>x</b>");
+}

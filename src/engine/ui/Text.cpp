@@ -79,4 +79,17 @@ void Text::Configure(const ComponentConfig& config) {
     minSize_ = config.GetFloat("minSize", minSize_);
 }
 
+std::string Text::GetDisplayedText() const {
+    TextStyle style = style_;
+    style.wrap = false;
+    ApproxFontMetrics metrics;
+    const TextLayout layout = LayOutText(text_, style, Rect{0, 0, 1e6f, 1e6f}, metrics);
+    std::string shown;
+    for (size_t i = 0; i < layout.runs.size(); ++i) {
+        if (i > 0 && layout.runs[i].top != layout.runs[i - 1].top) shown += '\n';
+        shown += layout.runs[i].text;
+    }
+    return shown;
+}
+
 }  // namespace engine

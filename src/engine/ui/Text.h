@@ -16,13 +16,17 @@
 
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextStyle.h"
+#include "engine/scene/TextSource.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
-class Text : public Graphic {
+class Text : public Graphic, public ITextSource {
 public:
     Text() { raycastTarget_ = false; }
+
+    // What a player reads: the lines as laid out, without colour tags.
+    std::string GetDisplayedText() const override;
 
     // Content
     const std::string& GetText() const { return text_; }
