@@ -111,6 +111,24 @@ bool ReadFile(const std::string& path, std::string& text) {
     return true;
 }
 
+// The "Level" table of a data file, one line in problems per row that
+// cannot be read; false, with the reason printed, when the file cannot be
+// read or holds no table.
+bool LoadLevelTable(const std::string& file, std::vector<LevelRow>& rows,
+                    std::vector<std::string>& problems) {
+    std::string document;
+    if (!ReadFile(file, document)) {
+        std::fprintf(stderr, "levelgen: cannot read %s\n", file.c_str());
+        return false;
+    }
+    std::string error;
+    if (!levelgen::ReadLevelTable(document, rows, problems, &error)) {
+        std::fprintf(stderr, "levelgen: %s: %s\n", file.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
 // Writes beside the target and renames, so a failed run never leaves half a file.
 bool WriteFile(const std::string& path, const std::string& text) {
     std::string tmp = path + ".tmp";
@@ -336,18 +354,9 @@ bool GuidedMovesWin(Board board, int steps) {
 }
 
 int Verify(const Args& a) {
-    std::string document;
-    if (!ReadFile(a.file, document)) {
-        std::fprintf(stderr, "levelgen: cannot read %s\n", a.file.c_str());
-        return 1;
-    }
     std::vector<LevelRow> rows;
     std::vector<std::string> problems;
-    std::string error;
-    if (!levelgen::ReadLevelTable(document, rows, problems, &error)) {
-        std::fprintf(stderr, "levelgen: %s: %s\n", a.file.c_str(), error.c_str());
-        return 1;
-    }
+    if (!LoadLevelTable(a.file, rows, problems)) return 1;
     int bad = static_cast<int>(problems.size());
     for (const std::string& p : problems) std::printf("BAD %s\n", p.c_str());
     auto report = [&](const LevelRow& r, const std::string& why) {
@@ -499,18 +508,9 @@ int Solve(const Args& a) {
 }
 
 int Dump(const Args& a) {
-    std::string document;
-    if (!ReadFile(a.file, document)) {
-        std::fprintf(stderr, "levelgen: cannot read %s\n", a.file.c_str());
-        return 1;
-    }
     std::vector<LevelRow> rows;
     std::vector<std::string> problems;
-    std::string error;
-    if (!levelgen::ReadLevelTable(document, rows, problems, &error)) {
-        std::fprintf(stderr, "levelgen: %s: %s\n", a.file.c_str(), error.c_str());
-        return 1;
-    }
+    if (!LoadLevelTable(a.file, rows, problems)) return 1;
     for (const LevelRow& r : rows)
         std::printf("%d\t%d\t%d\t%d\t%d\t%s\n", r.id, r.level, r.bottleCount, r.row, r.column,
                     r.info.c_str());
