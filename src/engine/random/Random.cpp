@@ -2,37 +2,13 @@
 
 namespace engine {
 
-namespace {
-
-uint64_t SplitMix(uint64_t& x) {
-    uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
-
-uint64_t Rotl(uint64_t x, int k) {
-    return (x << k) | (x >> (64 - k));
-}
-
-}  // namespace
-
 void Random::Seed(uint64_t seed) {
     seed_ = seed;
-    uint64_t x = seed;
-    for (uint64_t& s : s_) s = SplitMix(x);
+    bits_.Seed(seed);
 }
 
 uint64_t Random::Next() {
-    const uint64_t result = Rotl(s_[1] * 5, 7) * 9;
-    const uint64_t t = s_[1] << 17;
-    s_[2] ^= s_[0];
-    s_[3] ^= s_[1];
-    s_[1] ^= s_[2];
-    s_[0] ^= s_[3];
-    s_[2] ^= t;
-    s_[3] = Rotl(s_[3], 45);
-    return result;
+    return bits_.Next();
 }
 
 int Random::Range(int a, int b) {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "engine/random/Xoshiro256.h"
+
 namespace engine {
 
 class Random {
@@ -26,7 +28,7 @@ public:
 
 private:
     uint64_t seed_ = 0;
-    uint64_t s_[4] = {};
+    Xoshiro256 bits_;
 };
 
 }  // namespace engine

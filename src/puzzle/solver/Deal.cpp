@@ -5,37 +5,6 @@
 #include <cstdlib>
 
 namespace game::solver {
-namespace {
-
-std::uint64_t SplitMix(std::uint64_t& x) {
-    std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
-std::uint64_t Rotl(std::uint64_t x, int k) {
-    return (x << k) | (x >> (64 - k));
-}
-
-}  // namespace
-
-Rng::Rng(std::uint64_t seed) {
-    for (auto& s : s_) s = SplitMix(seed);
-}
-
-std::uint64_t Rng::Next() {
-    std::uint64_t result = Rotl(s_[1] * 5, 7) * 9;
-    std::uint64_t t = s_[1] << 17;
-    s_[2] ^= s_[0];
-    s_[3] ^= s_[1];
-    s_[1] ^= s_[2];
-    s_[0] ^= s_[3];
-    s_[2] ^= t;
-    s_[3] = Rotl(s_[3], 45);
-    return result;
-}
-
 std::uint32_t Rng::Below(std::uint32_t bound) {
     assert(bound > 0 && "Rng::Below needs a positive bound");
     // Rejection keeps every value equally likely.
@@ -48,8 +17,8 @@ std::uint32_t Rng::Below(std::uint32_t bound) {
 
 std::uint64_t MixSeed(std::uint64_t seed, std::uint64_t stream) {
     std::uint64_t x = seed ^ (stream * 0xD1B54A32D192ED03ull);
-    SplitMix(x);
-    return SplitMix(x);
+    engine::SplitMix64(x);
+    return engine::SplitMix64(x);
 }
 
 std::vector<std::vector<int>> Shuffle(const DealRecipe& recipe, Rng& rng) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/random/Xoshiro256.h"
 #include "puzzle/solver/Solver.h"
 
 namespace game::solver {
@@ -16,12 +17,12 @@ namespace game::solver {
 // are portable but its distributions are not, hence our own `Below`.
 class Rng {
 public:
-    explicit Rng(std::uint64_t seed);
-    std::uint64_t Next();
+    explicit Rng(std::uint64_t seed) : bits_(seed) {}
+    std::uint64_t Next() { return bits_.Next(); }
     std::uint32_t Below(std::uint32_t bound);  // uniform in [0, bound), bound > 0
 
 private:
-    std::uint64_t s_[4];
+    engine::Xoshiro256 bits_;
 };
 
 // Mixes a seed with a stream number (a level id, an attempt) into a new seed.
