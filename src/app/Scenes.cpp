@@ -11,6 +11,8 @@ namespace game {
 void RegisterScenes(engine::Engine& engine) {
     // "Menu" starts the client host; its UI root joins with the menu screens.
     StartupEntry::RegisterMenuScene(engine);
+    // Until the main menu exists, a finished start-up goes straight into play.
+    StartupEntry::SetOnStarted([](engine::Engine& e) { e.LoadScene("board"); });
     // Developer scenes: one screen each, to look at a part of the game alone.
     RegisterGalleryScene(engine);
     RegisterBoardScene(engine);

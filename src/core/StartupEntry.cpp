@@ -6,6 +6,19 @@
 
 namespace game {
 
+namespace {
+
+std::function<void(engine::Engine&)>& OnStarted() {
+    static std::function<void(engine::Engine&)> open;
+    return open;
+}
+
+}  // namespace
+
+void StartupEntry::SetOnStarted(std::function<void(engine::Engine&)> open) {
+    OnStarted() = std::move(open);
+}
+
 void StartupEntry::RegisterMenuScene(engine::Engine& engine) {
     engine.RegisterScene(
         "Menu", [](engine::Scene& scene) { scene.Create("Menu")->AddComponent<StartupEntry>(); });
@@ -18,9 +31,11 @@ void StartupEntry::Start() {
     if (!host) host = Client::Create(GetScene());
     // Then the loading overlay, the update service and the seasonal snow, with the
     // menu screens.
-    host->Init([](std::exception_ptr) {
-        // Whatever start-up reports, the main menu opens here and the update check
-        // runs, once those screens exist.
+    engine::Engine* engine = &GetEngine();
+    host->Init([engine](std::exception_ptr) {
+        // Whatever start-up reports, the next screen opens (the update check joins
+        // it once that service exists).
+        if (OnStarted()) OnStarted()(*engine);
     });
 }
 

@@ -3,6 +3,8 @@
 // menu's UI root takes this over once the menu screens exist (language, loading
 // overlay, update service, main menu).
 
+#include <functional>
+
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -15,6 +17,9 @@ class StartupEntry : public engine::Component {
 public:
     // Registers the "Menu" scene: an object "Menu" carrying this entry.
     static void RegisterMenuScene(engine::Engine& engine);
+    // What opens once start-up is done, whatever it reported. The app sets it; until
+    // the main menu exists it goes straight to the board. Nothing opens when unset.
+    static void SetOnStarted(std::function<void(engine::Engine&)> open);
 
 protected:
     void Start() override;
