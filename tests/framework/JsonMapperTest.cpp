@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "JsonMessageOf.h"
 #include "framework/json/JsonMapper.h"
 
 using namespace yondo;
@@ -90,15 +91,6 @@ struct Colour {
 using namespace mappertest;
 
 namespace {
-
-std::string MessageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const JsonException& e) {
-        return e.what();
-    }
-    return "<no error>";
-}
 
 TEST(JsonMapper, WritesPropertiesBeforeFieldsAndAbsentAsNull) {
     EXPECT_EQ(JsonMapper::ToJson(Sample{}), "{\"c\":true,\"a\":1,\"b\":null}");

@@ -7,20 +7,12 @@
 #include <map>
 #include <thread>
 
+#include "JsonMessageOf.h"
 #include "framework/json/Json.h"
 
 using namespace yondo;
 
 namespace {
-
-std::string MessageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const JsonException& e) {
-        return e.what();
-    }
-    return "<no error>";
-}
 
 JPtr<JObject> Obj(std::string_view text) {
     JPtr<JObject> object = JObject::Parse(text);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "JsonMessageOf.h"
 #include "framework/json/Json.h"
 
 using namespace yondo;
@@ -16,12 +17,7 @@ std::string Compact(std::string_view text) {
 }
 
 std::string ErrorOf(std::string_view text) {
-    try {
-        JToken::Parse(text);
-    } catch (const JsonException& e) {
-        return e.what();
-    }
-    return "<no error>";
+    return MessageOf([&] { JToken::Parse(text); });
 }
 
 struct RoundTrip {
