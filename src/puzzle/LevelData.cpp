@@ -1,50 +1,15 @@
 #include "puzzle/LevelData.h"
 
-#include <charconv>
 #include <map>
 
 #include "engine/core/Log.h"
+#include "puzzle/solver/Layout.h"
 
 namespace game {
 
-namespace {
-
-// Blanks around a number: space and the ASCII controls tab to carriage return, as
-// the tools that write the table put them.
-bool IsBlank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-int ReadPiece(std::string_view piece) {
-    while (!piece.empty() && IsBlank(piece.front())) piece.remove_prefix(1);
-    while (!piece.empty() && IsBlank(piece.back())) piece.remove_suffix(1);
-    // One sign at most: "+-5" is not a number.
-    if (!piece.empty() && piece.front() == '+') {
-        piece.remove_prefix(1);
-        if (!piece.empty() && piece.front() == '-') return 0;
-    }
-    int value = 0;
-    auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-    if (ec != std::errc() || end != piece.data() + piece.size() || piece.empty()) return 0;
-    return value;
-}
-
-}  // namespace
-
 LevelInfo LevelInfo::Parse(std::string_view text) {
-    std::string stripped;
-    stripped.reserve(text.size());
-    for (char c : text) {
-        if (c != '[' && c != ']') stripped.push_back(c);
-    }
     LevelInfo info;
-    std::string_view rest = stripped;
-    while (true) {
-        size_t comma = rest.find(',');
-        info.InfoList.push_back(ReadPiece(rest.substr(0, comma)));
-        if (comma == std::string_view::npos) break;
-        rest.remove_prefix(comma + 1);
-    }
+    info.InfoList = solver::ParseBottleText(text);
     info.Amount = static_cast<int>(info.InfoList.size());
     return info;
 }

@@ -2,44 +2,44 @@
 
 #include <algorithm>
 #include <cctype>
-#include <limits>
+#include <charconv>
 #include <map>
 
 namespace game::solver {
 
+namespace {
+
+// A whole decimal integer of 32 bits, blanks around it allowed; anything else
+// (past the range included) reads as 0.
+int ReadPiece(std::string_view piece) {
+    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!piece.empty() && blank(piece.front())) piece.remove_prefix(1);
+    while (!piece.empty() && blank(piece.back())) piece.remove_suffix(1);
+    // One sign at most: "+-5" is not a number.
+    if (!piece.empty() && piece.front() == '+') {
+        piece.remove_prefix(1);
+        if (!piece.empty() && piece.front() == '-') return 0;
+    }
+    int value = 0;
+    auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+    if (ec != std::errc() || end != piece.data() + piece.size() || piece.empty()) return 0;
+    return value;
+}
+
+}  // namespace
+
 std::vector<int> ParseBottleText(std::string_view text) {
     std::string plain;
+    plain.reserve(text.size());
     for (char ch : text)
         if (ch != '[' && ch != ']') plain += ch;
     std::vector<int> values;
-    std::size_t start = 0;
+    std::string_view rest = plain;
     for (;;) {
-        std::size_t comma = plain.find(',', start);
-        std::string piece =
-            plain.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        // A whole decimal integer, surrounding blanks allowed; anything else is 0.
-        std::size_t a = 0, b = piece.size();
-        while (a < b && std::isspace(static_cast<unsigned char>(piece[a]))) ++a;
-        while (b > a && std::isspace(static_cast<unsigned char>(piece[b - 1]))) --b;
-        std::string_view digits(piece.data() + a, b - a);
-        bool hasSign = !digits.empty() && (digits[0] == '-' || digits[0] == '+');
-        std::string_view body = hasSign ? digits.substr(1) : digits;
-        // Any value of a 32-bit integer, as the game reads it; past that range it is 0.
-        bool ok = !body.empty();
-        for (char ch : body) ok = ok && std::isdigit(static_cast<unsigned char>(ch));
-        // Leading zeros do not count towards the ten digits a 32-bit value can have.
-        while (body.size() > 1 && body[0] == '0') body.remove_prefix(1);
-        ok = ok && body.size() <= 10;
-        long long value = 0;
-        if (ok) {
-            for (char ch : body) value = value * 10 + (ch - '0');
-            if (digits[0] == '-') value = -value;
-            ok = value >= std::numeric_limits<int>::min() &&
-                 value <= std::numeric_limits<int>::max();
-        }
-        values.push_back(ok ? static_cast<int>(value) : 0);
-        if (comma == std::string::npos) break;
-        start = comma + 1;
+        std::size_t comma = rest.find(',');
+        values.push_back(ReadPiece(rest.substr(0, comma)));
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
     }
     return values;
 }
