@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "engine/core/Decimal.h"
 #include "framework/json/JsonWriter.h"
 
 namespace yondo {
@@ -64,29 +65,17 @@ size_t PayloadHash(T value) {
     return std::hash<T>()(value);
 }
 
-std::string_view Trim(std::string_view s) {
-    auto blank = [](char c) { return c == ' ' || (c >= 9 && c <= 13); };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 template <class I>
 bool ParseInteger(std::string_view text, I& out) {
-    text = Trim(text);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return false;
-    }
-    if (text.empty()) return false;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), out);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+    std::optional<I> value = engine::ParseDecimal<I>(engine::TrimBlanks(text));
+    if (value) out = *value;
+    return value.has_value();
 }
 
 // A sign, digits with "," group separators, a decimal point and an exponent.
 template <class F>
 bool ParseFloating(std::string_view text, F& out) {
-    text = Trim(text);
+    text = engine::TrimBlanks(text);
     if (text.size() >= 2 && text[0] == '+' && text[1] == '-') return false;
     std::string clean;
     clean.reserve(text.size());
@@ -163,7 +152,7 @@ std::optional<std::string> JString::GetString() const {
 }
 
 bool JString::OptBool(bool def) const {
-    std::string_view text = Trim(value_);
+    std::string_view text = engine::TrimBlanks(value_);
     auto same = [&](const char* word) {
         size_t n = std::strlen(word);
         if (text.size() != n) return false;

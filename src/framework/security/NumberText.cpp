@@ -6,6 +6,8 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/core/Decimal.h"
+
 namespace yondo {
 
 namespace {
@@ -40,15 +42,7 @@ std::string Shortest(T value) {
 
 template <typename Int>
 std::optional<Int> ParseInteger(std::string_view text) {
-    text = Trim(text);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return std::nullopt;
-    }
-    Int value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
+    return engine::ParseDecimal<Int>(Trim(text));
 }
 
 // For a number text that is out of range: whether it is out at the small end,

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <map>
+
+#include "engine/core/Decimal.h"
 
 namespace game::solver {
 
@@ -12,18 +13,7 @@ namespace {
 // A whole decimal integer of 32 bits, blanks around it allowed; anything else
 // (past the range included) reads as 0.
 int ReadPiece(std::string_view piece) {
-    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (!piece.empty() && blank(piece.front())) piece.remove_prefix(1);
-    while (!piece.empty() && blank(piece.back())) piece.remove_suffix(1);
-    // One sign at most: "+-5" is not a number.
-    if (!piece.empty() && piece.front() == '+') {
-        piece.remove_prefix(1);
-        if (!piece.empty() && piece.front() == '-') return 0;
-    }
-    int value = 0;
-    auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-    if (ec != std::errc() || end != piece.data() + piece.size() || piece.empty()) return 0;
-    return value;
+    return engine::ParseDecimal<int>(engine::TrimBlanks(piece)).value_or(0);
 }
 
 }  // namespace
