@@ -108,7 +108,7 @@ void CacheFile::SetRootDir(const fs::path& dir) {
         RootStorage().clear();
         return;
     }
-    if (root.empty() || root.back() != '/') root += '/';
+    if (root.back() != '/') root += '/';
     RootStorage() = root;
 }
 
