@@ -23,6 +23,14 @@
 
 namespace yondo {
 
+namespace detail {
+// Lets the name maps be searched with a string_view, without making a string.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+}  // namespace detail
+
 class JsonLiteDB {
 public:
     class TableReader;
@@ -54,13 +62,9 @@ public:
         TableReader GetReader() const;
 
     private:
-        struct NameHash {
-            using is_transparent = void;
-            size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-        };
         std::string name_;
         std::vector<std::string> columeNames_;
-        std::unordered_map<std::string, int, NameHash, std::equal_to<>> columes_;
+        std::unordered_map<std::string, int, detail::NameHash, std::equal_to<>> columes_;
         std::vector<JPtr<JArray>> values_;
     };
 
@@ -99,11 +103,7 @@ public:
     const std::vector<std::string>& TableNames() const { return names_; }
 
 private:
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-    };
-    std::unordered_map<std::string, std::shared_ptr<const Table>, NameHash, std::equal_to<>>
+    std::unordered_map<std::string, std::shared_ptr<const Table>, detail::NameHash, std::equal_to<>>
         tables_;
     std::vector<std::string> names_;
     bool inited_ = false;
