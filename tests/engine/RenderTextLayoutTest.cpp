@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/render/TextLayout.h"
 
 namespace engine {
@@ -166,6 +168,20 @@ TEST(RenderTextLayout, RunsStartWhereTheRunBeforeThemEndsAsDrawn) {
             }
             EXPECT_FLOAT_EQ(layout.width, drawn) << text;
         }
+    }
+}
+
+TEST(RenderTextLayout, WrappedLinesFitAsDrawn) {
+    RoundingMetrics metrics;  // "aa bb" is 54 wide drawn, its words only 52
+    TextStyle style;
+    for (float width : {53.0f, 54.0f, 90.0f}) {
+        TextLayout layout =
+            LayOutText("aa bb cc <color=red>dd ee</color> ff", style, {0, 0, width, 100}, metrics);
+        std::map<float, float> lineWidths;  // top -> drawn width
+        for (const TextRun& run : layout.runs) lineWidths[run.top] += run.width;
+        for (auto [top, w] : lineWidths)
+            EXPECT_LE(w, width) << "box " << width << ", line at " << top;
+        if (width == 54) EXPECT_EQ(layout.lineCount, 3);  // "aa bb", "cc dd", "ee ff"
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <string>
 
 namespace engine {
 namespace {
@@ -182,7 +183,11 @@ std::vector<Token> Tokenize(const std::vector<Span>& spans) {
 
 struct Line {
     std::vector<Token> tokens;
-    float width = 0;
+    float width = 0;  // as drawn: every run measured whole
+    // The runs so far: finished ones summed, the last one's text kept to measure it whole.
+    float closedWidth = 0;
+    std::string openRun;
+    size_t openSpan = SIZE_MAX;
 };
 
 // Splits a token too wide for any line into pieces that fit, one character at least.
@@ -216,10 +221,30 @@ std::vector<Token> SplitToken(const Token& token, const Span& span, float fontSi
 std::vector<Line> BreakLines(std::vector<Token> tokens, const std::vector<Span>& spans,
                              float fontSize, float wrapWidth, FontMetrics& metrics,
                              std::string_view font) {
+    auto measure = [&](std::string_view text, size_t span) {
+        return metrics.Advance(text, fontSize, spans[span].bold, font);
+    };
+    // The width a line would have with `tok` added, measured the way it will
+    // be drawn, so rounding in the words cannot push a line past the edge.
+    auto widthWith = [&](const Line& line, const Token& tok) {
+        if (line.openSpan == tok.span)
+            return line.closedWidth + measure(line.openRun + tok.text, tok.span);
+        return line.width + tok.width;
+    };
+    auto append = [&](Line& line, Token tok) {
+        if (line.openSpan == tok.span) {
+            line.openRun += tok.text;
+        } else {
+            line.closedWidth = line.width;
+            line.openRun = tok.text;
+            line.openSpan = tok.span;
+        }
+        line.width = line.closedWidth + measure(line.openRun, tok.span);
+        line.tokens.push_back(std::move(tok));
+    };
     std::vector<Line> lines(1);
     for (Token& tok : tokens) {
-        if (!tok.newline)
-            tok.width = metrics.Advance(tok.text, fontSize, spans[tok.span].bold, font);
+        if (!tok.newline) tok.width = measure(tok.text, tok.span);
     }
     for (size_t k = 0; k < tokens.size(); ++k) {
         Token& tok = tokens[k];
@@ -228,12 +253,10 @@ std::vector<Line> BreakLines(std::vector<Token> tokens, const std::vector<Span>&
             lines.emplace_back();
             continue;
         }
-        if (wrapWidth > 0 && !tok.space && line->width + tok.width > wrapWidth) {
-            // Spaces at the end of a broken line are dropped.
-            while (!line->tokens.empty() && line->tokens.back().space) {
-                line->width -= line->tokens.back().width;
-                line->tokens.pop_back();
-            }
+        if (wrapWidth > 0 && !tok.space && widthWith(*line, tok) > wrapWidth) {
+            // Spaces at the end of a broken line are dropped (the line is
+            // measured again when it is placed).
+            while (!line->tokens.empty() && line->tokens.back().space) line->tokens.pop_back();
             if (!line->tokens.empty()) {
                 lines.emplace_back();
                 line = &lines.back();
@@ -246,8 +269,7 @@ std::vector<Line> BreakLines(std::vector<Token> tokens, const std::vector<Span>&
                         lines.emplace_back();
                         line = &lines.back();
                     }
-                    line->width += pieces[p].width;
-                    line->tokens.push_back(std::move(pieces[p]));
+                    append(*line, std::move(pieces[p]));
                 }
                 continue;
             }
@@ -257,15 +279,11 @@ std::vector<Line> BreakLines(std::vector<Token> tokens, const std::vector<Span>&
             !tokens[k - 1].newline) {
             continue;
         }
-        line->width += tok.width;
-        line->tokens.push_back(tok);
+        append(*line, tok);
     }
     // Trailing spaces do not count towards alignment.
     for (Line& line : lines) {
-        while (!line.tokens.empty() && line.tokens.back().space) {
-            line.width -= line.tokens.back().width;
-            line.tokens.pop_back();
-        }
+        while (!line.tokens.empty() && line.tokens.back().space) line.tokens.pop_back();
     }
     return lines;
 }
