@@ -19,6 +19,18 @@ std::map<std::string, Resources::TemplateLoader, std::less<>>& Loaders() {
 
 const std::vector<std::string> kTextExtensions = {".txt", ".json", ".bytes"};
 
+// The whole file, or nullopt (logged) when it cannot be read.
+std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in.good() && !in.eof()) {
+        Log::Error("resources", "cannot read \"" + file.string() + "\"");
+        return std::nullopt;
+    }
+    return text.str();
+}
+
 }  // namespace
 
 Resources::Resources(Scene& scene, std::filesystem::path root)
@@ -70,14 +82,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
         Log::Warning("resources", "no text resource \"" + std::string(path) + "\"");
         return std::nullopt;
     }
-    std::ifstream in(*file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        Log::Error("resources", "cannot read \"" + file->string() + "\"");
-        return std::nullopt;
-    }
-    return text.str();
+    return ReadWhole(*file);
 }
 
 void Resources::RegisterTemplateLoader(std::string extension, TemplateLoader loader) {
@@ -94,11 +99,10 @@ TemplateRef Resources::LoadTemplate(std::string_view path) {
         for (const auto& [ext, loader] : Loaders()) {
             std::optional<std::filesystem::path> file = Resolve(std::string(path) + ext, {});
             if (!file) continue;
-            std::ifstream in(*file, std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
+            std::optional<std::string> text = ReadWhole(*file);
+            if (!text) return nullptr;
             std::string error;
-            std::optional<TemplateNode> node = loader(text.str(), path, error);
+            std::optional<TemplateNode> node = loader(*text, path, error);
             if (!node) {
                 Log::Error("resources",
                            std::string(path) + ": " + (error.empty() ? "not a template" : error));
