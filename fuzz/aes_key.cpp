@@ -1,8 +1,9 @@
 // The key resource format. Any text either gives a pair of the cipher's sizes
-// or an error that echoes none of the text (errors may end up in logs, and the
-// text may be a key); a pair written back out in the format reads back equal,
-// with or without a byte order mark and "\r\n" endings. Loading under a name
-// keeps the pair for lookups, and a rejected text leaves the earlier pair.
+// or an error of printable ASCII only, so no raw bytes of the text (errors end
+// up in logs, and the text may be a key); a pair written back out in the format
+// reads back equal, with or without a byte order mark and "\r\n" endings.
+// Loading under a name keeps the pair for lookups, and a rejected text leaves
+// the earlier pair.
 
 #include <cstddef>
 #include <cstdint>
