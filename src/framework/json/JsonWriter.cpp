@@ -9,11 +9,20 @@ namespace yondo {
 
 namespace {
 
-// 0: the byte stands for itself; 1: needs an escape or UTF-8 decoding.
+// special: the byte needs an escape or UTF-8 decoding, else it stands for
+// itself. letter: the second character of its two-character escape, if any.
 struct EscapeTable {
     bool special[256] = {};
+    char letter[256] = {};
     constexpr EscapeTable() {
         for (int c = 0; c < 256; ++c) special[c] = c < 0x20 || c >= 0x7F || c == '"' || c == '\\';
+        letter[static_cast<int>('"')] = '"';
+        letter[static_cast<int>('\\')] = '\\';
+        letter[static_cast<int>('\b')] = 'b';
+        letter[static_cast<int>('\t')] = 't';
+        letter[static_cast<int>('\n')] = 'n';
+        letter[static_cast<int>('\f')] = 'f';
+        letter[static_cast<int>('\r')] = 'r';
     }
 };
 constexpr EscapeTable ESCAPES;
@@ -60,37 +69,11 @@ void JsonWriter::AppendQuoted(std::string& out, std::string_view s) {
         out.append(reinterpret_cast<const char*>(run), p - run);
         if (p == end) break;
         unsigned char c = *p;
-        switch (c) {
-            case '"':
-                out.append("\\\"", 2);
-                ++p;
-                continue;
-            case '\\':
-                out.append("\\\\", 2);
-                ++p;
-                continue;
-            case '\b':
-                out.append("\\b", 2);
-                ++p;
-                continue;
-            case '\t':
-                out.append("\\t", 2);
-                ++p;
-                continue;
-            case '\n':
-                out.append("\\n", 2);
-                ++p;
-                continue;
-            case '\f':
-                out.append("\\f", 2);
-                ++p;
-                continue;
-            case '\r':
-                out.append("\\r", 2);
-                ++p;
-                continue;
-            default:
-                break;
+        if (char letter = ESCAPES.letter[c]) {
+            const char escape[2] = {'\\', letter};
+            out.append(escape, 2);
+            ++p;
+            continue;
         }
         if (c < 0x80) {
             AppendUnit(out, c);
