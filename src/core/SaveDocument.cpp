@@ -1,11 +1,10 @@
 #include "core/SaveDocument.h"
 
-#include <chrono>
-#include <cstdio>
 #include <exception>
 
 #include "core/CacheFile.h"
 #include "core/SUtility.h"
+#include "core/TimeUtil.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -28,15 +27,9 @@ yondo::JPtr<yondo::JObject> ParseObject(const std::string& text, std::string& er
 
 // "<file>.bad-yyyyMMdd-HHmmss" in local time, with "-2", "-3" ... when taken.
 std::string AsideName(std::string_view file) {
-    const auto now = SUtility::Now();
-    const auto day = std::chrono::floor<std::chrono::days>(now);
-    const std::chrono::year_month_day date{day};
-    const std::chrono::hh_mm_ss time{now - day};
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02u%02u-%02d%02d%02d", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()));
+    // The local date-time as seconds since the epoch reads as UTC fields.
+    const std::string stamp =
+        TimeUtil::FormatTime(SUtility::Now().time_since_epoch().count(), "yyyyMMdd-HHmmss");
     const std::string base = std::string(file) + ".bad-" + stamp;
     std::string name = base;
     for (int n = 2; CacheFile::IsFileExist(name) || CacheFile::IsDirExist(name); ++n) {
