@@ -31,6 +31,15 @@
 // fills only float members. A member the JSON lacks keeps its default; JSON
 // members the record lacks are skipped while the reader's SkipNonMembers is
 // on. Failures throw JsonException with the text of the rule that failed.
+//
+// Index
+//   [SECTION] Member lists   JsonField, JsonProperty, JsonMembersOf
+//   [SECTION] Mapper         the public class: ToJson, ToObject, registration
+//   [SECTION] Type traits    which C++ types map to which JSON shapes
+//   [SECTION] Type names     names used in error messages
+//   [SECTION] Registration   custom exporters and importers
+//   [SECTION] Writing        records and values to text
+//   [SECTION] Reading        text back into records and values
 
 #include <array>
 #include <charconv>
