@@ -46,6 +46,8 @@ TEST(SecurityNumberText, DisplayFormats) {
         const char* format;
         const char* text;
     };
+    // More decimals than any format may ask for, as a pattern.
+    const std::string tooManyDecimals = "0." + std::string(450, '0');
     const Case cases[] = {
         {2.5f, "F2", "2.50"},
         {2.5f, "F0", "3"},  // halves round away from zero
@@ -66,6 +68,8 @@ TEST(SecurityNumberText, DisplayFormats) {
         {3.0f, "G", "3"},
         {3.0f, "", "3"},
         {3.0f, "X4", ""},  // unknown
+        {0.5f, "F100", ""},
+        {0.5f, tooManyDecimals.c_str(), ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatFloat(c.value, c.format), c.text) << c.value << " " << c.format;

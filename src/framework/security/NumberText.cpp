@@ -1,5 +1,6 @@
 #include "framework/security/NumberText.h"
 
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -105,6 +106,7 @@ std::optional<Real> ParseReal(std::string_view text) {
 // Fixed notation with halves rounded away from zero, from the exact decimal
 // expansion (printf rounds exact halves to even, which "0.125" -> "0.12" shows).
 std::string Fixed(double value, int decimals) {
+    assert(decimals >= 0 && decimals < 400 && "Fixed: 0 to 399 decimals");
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, "%.*f", 400, std::fabs(value));
     std::string digits(buffer);
@@ -181,6 +183,7 @@ std::string FormatFloat(float value, std::string_view format) {
         point == std::string_view::npos ? std::string_view() : format.substr(point + 1);
     if (fractionPart.find_first_of(".,") != std::string_view::npos) return {};
     int maxDecimals = static_cast<int>(fractionPart.size());
+    if (maxDecimals > 99) return {};  // the limit of "F<n>" (Fixed rounds from 400 digits)
     int minDecimals = static_cast<int>(fractionPart.find_first_not_of('0'));
     if (fractionPart.find_first_not_of('0') == std::string_view::npos) minDecimals = maxDecimals;
     std::string text = Fixed(value, maxDecimals);

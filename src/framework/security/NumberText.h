@@ -22,7 +22,7 @@ std::string FormatDouble(double value);
 // Display formats: "" / "G" / "R" as above; "F<n>" fixed with n decimals
 // (2 when n is omitted), "N<n>" the same with "," between thousands; custom
 // patterns such as "0.00", "0.#", "#,##0.0". Halves round away from zero.
-// An unknown format prints as "".
+// An unknown format, or one asking for more than 99 decimals, prints as "".
 std::string FormatFloat(float value, std::string_view format);
 
 std::optional<int32_t> ParseInt32(std::string_view text);
