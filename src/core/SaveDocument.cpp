@@ -1,6 +1,9 @@
 #include "core/SaveDocument.h"
 
 #include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "core/CacheFile.h"
 #include "core/SUtility.h"
@@ -38,6 +41,19 @@ std::string AsideName(std::string_view file) {
     return name;
 }
 
+// The file's text; a file that exists but cannot be read (a folder in its
+// place, an I/O error) counts as unreadable, like text that does not parse.
+std::optional<std::string> ReadSave(std::string_view file, bool& unreadable, std::string& error) {
+    unreadable = false;
+    try {
+        return CacheFile::Read(file);
+    } catch (const std::exception& e) {
+        unreadable = true;
+        error = std::string("cannot be read: ") + e.what();
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 SaveDocument SaveDocument::Load(std::string_view file) {
@@ -45,15 +61,20 @@ SaveDocument SaveDocument::Load(std::string_view file) {
     const std::string backupName = CacheFile::BackupName(file);
     std::string error;
 
-    auto main = CacheFile::Read(file);
-    if (main) {
-        if ((result.document = ParseObject(*main, error))) {
+    bool unreadable = false;
+    auto main = ReadSave(file, unreadable, error);
+    if (main || unreadable) {
+        if (main && (result.document = ParseObject(*main, error))) {
             result.source = Source::Main;
             return result;
         }
         std::string aside = AsideName(file);
         try {
-            CacheFile::Move(file, aside);
+            // Move takes regular files only; whatever else stands in the way
+            // (a folder) is renamed as it is, so the next save can be written.
+            if (!CacheFile::Move(file, aside)) {
+                std::filesystem::rename(CacheFile::FullPath(file), CacheFile::FullPath(aside));
+            }
             result.movedTo = aside;
             engine::Log::Warning(
                 kTag, std::string(file) + " does not parse (" + error + "); kept as " + aside);
@@ -64,8 +85,9 @@ SaveDocument SaveDocument::Load(std::string_view file) {
         }
     }
 
-    if (auto backup = CacheFile::Read(backupName)) {
-        std::string backupError;
+    bool backupUnreadable = false;
+    std::string backupError;
+    if (auto backup = ReadSave(backupName, backupUnreadable, backupError)) {
         if ((result.document = ParseObject(*backup, backupError))) {
             result.source = Source::Backup;
             engine::Log::Warning(kTag, "continuing from the backup " + backupName);
@@ -74,9 +96,11 @@ SaveDocument SaveDocument::Load(std::string_view file) {
         engine::Log::Error(kTag, backupName + " does not parse either (" + backupError + ")");
     }
 
+    if (backupUnreadable) engine::Log::Error(kTag, backupName + " " + backupError);
+
     result.document = yondo::JObject::New();
     result.source = Source::Empty;
-    if (main) engine::Log::Error(kTag, "no good save left; starting a new game");
+    if (main || unreadable) engine::Log::Error(kTag, "no good save left; starting a new game");
     return result;
 }
 

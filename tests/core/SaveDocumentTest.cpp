@@ -74,6 +74,27 @@ TEST(SaveDocumentTest, RecoversFromWhatIsLeft) {
     fs::remove_all(dir);
 }
 
+TEST(SaveDocumentTest, AFolderInThePlaceOfTheSaveIsMovedAsideAndTheBackupUsed) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("tubesort-savedir-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "SaveData");
+    CacheFile::SetRootDir(dir);
+    CacheFile::Save("y", std::string_view("{\"ModLevel\":{}}"));
+    CacheFile::Move("y", "SaveData.bak");
+    engine::LogCapture log;
+
+    SaveDocument loaded = SaveDocument::Load("SaveData");
+
+    EXPECT_EQ(loaded.source, SaveDocument::Source::Backup);
+    EXPECT_EQ(loaded.document->ToString(), "{\"ModLevel\":{}}");
+    ASSERT_FALSE(loaded.movedTo.empty());
+    EXPECT_TRUE(fs::is_directory(dir / loaded.movedTo));
+    EXPECT_FALSE(fs::exists(dir / "SaveData"));  // the next save can be written
+    EXPECT_TRUE(log.Contains("cannot be read"));
+    fs::remove_all(dir);
+}
+
 TEST(SaveDocumentTest, BadFileIsNamedAfterTheLocalTime) {
     engine::Driver driver;  // wall clock at 2026-01-01 00:00:00, UTC
     driver.GetClock().SetLocal({2026, 7, 4, 9, 5, 3});
