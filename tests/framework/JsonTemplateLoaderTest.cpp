@@ -130,7 +130,8 @@ TEST_P(BadTemplate, FailsNamingTheNode) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadTemplate,
     ::testing::Values(
-        BadCase{"not JSON", "{\"name\": ", "not JSON"},
+        BadCase{"not JSON", "{\"name\": ", "not JSON"}, BadCase{"empty text", "", "empty template"},
+        BadCase{"blanks only", "  \n\t ", "empty template"},
         BadCase{"the root is a list", "[1, 2]", "/: a node must be an object"},
         BadCase{"children not a list", R"({"children": {}})", "/: \"children\" must be a list"},
         BadCase{

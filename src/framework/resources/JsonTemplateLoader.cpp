@@ -134,6 +134,12 @@ std::optional<TemplateNode> JsonTemplateLoader::Read(std::string_view text, std:
         engine::Log::Error("ui", std::string(path) + ": " + error);
         return std::nullopt;
     }
+    if (!root) {
+        // Empty text, blanks or only comments: there is no tree to build.
+        error = "empty template";
+        engine::Log::Error("ui", std::string(path) + ": " + error);
+        return std::nullopt;
+    }
     TemplateNode node;
     // A template without a name takes the last part of its path.
     size_t slash = path.rfind('/');
