@@ -56,6 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"[3.0,-0.5,1E2]", "[3.0,-0.5,100.0]"},
         RoundTrip{"[123456789.0]", "[1.234568E+08]"}, RoundTrip{"[0.123456789]", "[0.1234568]"},
         RoundTrip{"[1.23456789012345678e300]", "[1.23456789012346E+300]"},
+        // Next to the largest double, 15 digits would round past it and the text
+        // could not be read back: such values keep the digits they need.
+        RoundTrip{"[1.7976931348623157e308,-1.7976931348623157e308]",
+                  "[1.7976931348623157E+308,-1.7976931348623157E+308]"},
+        RoundTrip{"[1.79769313486231e308]", "[1.79769313486231E+308]"},
         // Strings: escapes in, ASCII-only escapes out
         RoundTrip{"['\\u00e9\\n']", "[\"\\u00E9\\n\"]"},
         RoundTrip{"[\"\xC3\xA9/\"]", "[\"\\u00E9/\"]"},

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Decimal.h"
@@ -17,6 +18,15 @@ std::string FormatFloating(double value, int digits, bool jsonForm) {
     char buffer[64];
     auto result =
         std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, digits);
+    // Next to the largest double, rounding to 15 digits goes past it
+    // (1.7976931348623157E+308 becomes 1.79769313486232E+308), which no reader
+    // can take back; such a value keeps the digits it needs to stay finite.
+    double back = 0;
+    if (std::abs(value) > 1e308 &&
+        std::from_chars(buffer, result.ptr, back).ec == std::errc::result_out_of_range) {
+        result =
+            std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 17);
+    }
     std::string text(buffer, result.ptr);
     // to_chars gives "1e+39"; the game's text form is "1E+39" with at least
     // two exponent digits, which to_chars already guarantees.
