@@ -227,44 +227,61 @@ TEST_F(PrefsTest, ASetTheDiskRefusesThrowsAndKeepsTheOldValue) {
     EXPECT_EQ(store.GetString("name"), "old");
 }
 
-TEST_F(PrefsTest, AnUnusableDatabaseRunsInMemoryAndIsLeftAlone) {
-    engine::LogCapture log;
+TEST_F(PrefsTest, ADamagedDatabaseIsKeptAsideAndANewOneHoldsLaterSets) {
     struct Setup {
         const char* what;
-        std::string
-            fileContent;  // written as prefs.sqlite3; empty: the folder itself is a plain file
+        std::string fileContent;  // written as prefs.sqlite3
     };
     const Setup setups[] = {
         {"garbage file", std::string(4096, 'x')},
         {"text file", "key=value\n"},
         {"truncated header", std::string("SQLite format 3\0", 16) + std::string(50, '\x01')},
-        {"folder is a file", ""},
     };
     for (const Setup& s : setups) {
         SCOPED_TRACE(s.what);
+        engine::LogCapture log;
         fs::remove_all(folder_);
+        fs::create_directories(folder_);
         fs::path dbFile = folder_ / PreferenceStore::kFileName;
-        fs::path written;
-        if (s.fileContent.empty()) {
-            std::ofstream(folder_) << "not a folder";
-            written = folder_;
-        } else {
-            fs::create_directories(folder_);
-            std::ofstream(dbFile, std::ios::binary) << s.fileContent;
-            written = dbFile;
-        }
-        auto before = fs::file_size(written);
+        std::ofstream(dbFile, std::ios::binary) << s.fileContent;
         {
             PreferenceStore store(folder_);
-            EXPECT_FALSE(store.IsPersistent());
+            EXPECT_TRUE(store.IsPersistent());
             store.SetInt("GoldNum", 10);
             store.SetString("name", "x");
-            EXPECT_EQ(store.GetInt("GoldNum"), 10);
-            EXPECT_EQ(store.GetString("name"), "x");
         }
-        EXPECT_EQ(fs::file_size(written), before);
+        // The damaged file is kept byte for byte beside the new database.
+        std::vector<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            if (entry.path().filename().string().rfind("prefs.sqlite3.bad-", 0) == 0)
+                aside.push_back(entry.path());
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        std::ifstream in(aside[0], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), s.fileContent);
+        EXPECT_TRUE(log.Contains("kept as"));
+        // What was set after the recovery survives a reopen.
+        PreferenceStore reopened(folder_);
+        EXPECT_TRUE(reopened.IsPersistent());
+        EXPECT_EQ(reopened.GetInt("GoldNum"), 10);
+        EXPECT_EQ(reopened.GetString("name"), "x");
     }
-    EXPECT_EQ(log.Count("values are kept in memory only"), 4);
+}
+
+TEST_F(PrefsTest, AFolderThatIsAFileRunsInMemoryAndIsLeftAlone) {
+    engine::LogCapture log;
+    fs::remove_all(folder_);
+    std::ofstream(folder_) << "not a folder";
+    auto before = fs::file_size(folder_);
+    {
+        PreferenceStore store(folder_);
+        EXPECT_FALSE(store.IsPersistent());
+        store.SetInt("GoldNum", 10);
+        EXPECT_EQ(store.GetInt("GoldNum"), 10);
+    }
+    EXPECT_EQ(fs::file_size(folder_), before);
+    EXPECT_EQ(log.Count("values are kept in memory only"), 1);
+    fs::remove(folder_);
 }
 
 TEST_F(PrefsTest, TheFacadeForwardsToTheBoundStore) {

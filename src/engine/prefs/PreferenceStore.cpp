@@ -1,15 +1,20 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include <ctime>
+
 #include <sqlite3.h>
 
 #include "engine/core/Log.h"
 
 #include <cassert>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <system_error>
 
 namespace engine {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -90,6 +95,7 @@ void PreferenceStore::Open() {
         // carry on in memory rather than throw on each one.
         LogPrefs(LogLevel::Error,
                  "read-only database " + path_.string() + "; changes are kept in memory only");
+        startedAfresh_ = true;  // a damaged page found while reading does not replace it
         Load();
         CloseDatabase();
         return;
@@ -105,11 +111,10 @@ void PreferenceStore::Open() {
     rc = sqlite3_exec(db_, setup, nullptr, nullptr, &message);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-        LogPrefs(LogLevel::Error, "unusable database " + path_.string() + ": " +
-                                      (message ? message : DbError(db_)) +
-                                      "; values are kept in memory only");
+        const std::string why = message ? message : DbError(db_);
         sqlite3_free(message);
         CloseDatabase();
+        StartAfresh("unusable database " + path_.string() + ": " + why);
         return;
     }
 
@@ -170,16 +175,47 @@ void PreferenceStore::Load() {
     }
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) {
-        // A damaged page part way through: keep what was read, stay off the disk.
-        LogPrefs(LogLevel::Error, "corrupt database " + path_.string() + ": " + DbError(db_) +
-                                      " after " + std::to_string(values_.size()) +
-                                      " values; values are kept in memory only");
+        // A damaged page part way through: keep what was read and carry it over.
+        const std::string why = "corrupt database " + path_.string() + ": " + DbError(db_) +
+                                " after " + std::to_string(values_.size()) + " values";
         CloseDatabase();
+        StartAfresh(why);
         return;
     }
     if (skipped > 0)
         LogPrefs(LogLevel::Warning,
                  "ignored " + std::to_string(skipped) + " malformed rows in " + path_.string());
+}
+
+void PreferenceStore::StartAfresh(const std::string& why) {
+    // Once only: a fresh database that fails as well points at the folder, not the file.
+    std::error_code ec;
+    if (startedAfresh_ || !fs::is_regular_file(path_, ec)) {
+        LogPrefs(LogLevel::Error, why + "; values are kept in memory only");
+        return;
+    }
+    startedAfresh_ = true;
+    // The damaged file is kept for whoever wants to look at it, never deleted.
+    const std::string base = path_.string() + ".bad-" + std::to_string(std::time(nullptr));
+    std::string aside = base;
+    for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
+    fs::rename(path_, aside, ec);
+    if (ec) {
+        LogPrefs(LogLevel::Error, why + "; cannot move it aside (" + ec.message() +
+                                      "); values are kept in memory only");
+        return;
+    }
+    for (const char* side : {"-wal", "-shm"}) {
+        std::error_code ignored;
+        fs::path file = path_.string() + side;
+        if (fs::exists(file, ignored)) fs::rename(file, aside + side, ignored);
+    }
+    LogPrefs(LogLevel::Error, why + "; kept as " + aside + ", starting a new database with the " +
+                                  std::to_string(values_.size()) + " values read");
+    const auto carried = values_;
+    Open();
+    if (!db_) return;  // Open has said why
+    for (const auto& [key, value] : carried) Write(key, value);
 }
 
 const PreferenceStore::Value* PreferenceStore::Find(std::string_view key) const {

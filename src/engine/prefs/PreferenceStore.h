@@ -9,10 +9,12 @@
 // it; a typed Get of a key that holds another type returns the default, as a
 // Get of a missing key does.
 //
-// A database that cannot be opened or is corrupt is left untouched on disk: the
-// store logs one line and runs in memory, so the game keeps going but nothing
-// set from then on survives the run (IsPersistent() says which). A
-// write-protected one is read, then treated the same way.
+// A damaged database (not a database, or corrupt part way) is moved aside as
+// "prefs.sqlite3.bad-<unix time>", never deleted, and a new one is started with
+// whatever values could be read, so later sets reach the disk again. One that
+// cannot be opened at all (the folder is not usable) or is write-protected is
+// read where possible and the store runs in memory: the game keeps going but
+// nothing set from then on survives the run (IsPersistent() says which).
 //
 // Main loop only: the store takes no lock.
 
@@ -74,6 +76,8 @@ private:
     void Open();
     void Load();
     void CloseDatabase();
+    // Moves a damaged file aside and opens a new one holding what could be read.
+    void StartAfresh(const std::string& why);
     void Write(std::string_view key, Value value);
     const Value* Find(std::string_view key) const;
 
@@ -81,6 +85,7 @@ private:
     ::sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> statements_;
     std::map<std::string, Value, std::less<>> values_;
+    bool startedAfresh_ = false;
 };
 
 }  // namespace engine
