@@ -98,6 +98,7 @@ void SdlText::CloseFonts() {
 void SdlText::SetScale(float scale) {
     if (scale == scale_) return;
     scale_ = scale;
+    widths_.clear();
     DropTextures();
     CloseFonts();
 }
@@ -185,6 +186,18 @@ TTF_Font* SdlText::FontFor(std::string_view text, float fontSize, bool bold,
 }
 
 float SdlText::Advance(std::string_view text, float fontSize, bool bold, std::string_view family) {
+    if (!fontOk_) return fallback_.Advance(text, fontSize, bold, family);
+    int pixels = std::max(1, static_cast<int>(std::lround(fontSize * scale_)));
+    std::string key;
+    key.reserve(family.size() + text.size() + 8);
+    key.append(family)
+        .append(1, '\x1f')
+        .append(std::to_string(pixels))
+        .append(bold ? "b\n" : "r\n");
+    key.append(text);
+    if (auto it = widths_.find(key); it != widths_.end()) {
+        return static_cast<float>(it->second) / scale_;
+    }
     TTF_Font* font = FontFor(text, fontSize, bold, family, nullptr);
     if (!font) return fallback_.Advance(text, fontSize, bold, family);
     std::string s(text);
@@ -192,6 +205,8 @@ float SdlText::Advance(std::string_view text, float fontSize, bool bold, std::st
     if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) {
         return fallback_.Advance(text, fontSize, bold, family);
     }
+    if (widths_.size() >= kMaxCachedWidths) widths_.clear();
+    widths_.emplace(std::move(key), w);
     return static_cast<float>(w) / scale_;
 }
 

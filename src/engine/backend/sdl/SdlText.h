@@ -59,6 +59,9 @@ public:
 
     // Cache
     static constexpr size_t kMaxCachedRuns = 512;  // about 20 screens of labels
+    // Layout measures every label every frame; shaping is the slow part of
+    // that, so widths are remembered. Past this many the memo starts over.
+    static constexpr size_t kMaxCachedWidths = 4096;
     size_t CachedRuns() const { return lru_.size(); }
 
 private:
@@ -89,6 +92,8 @@ private:
     // Most recently used at the front; the map points into the list.
     std::list<std::pair<std::string, Entry>> lru_;
     std::unordered_map<std::string, std::list<std::pair<std::string, Entry>>::iterator> runs_;
+    // (family, pixel size, bold, text) -> advance in window pixels.
+    std::unordered_map<std::string, int> widths_;
 };
 
 }  // namespace engine
