@@ -26,17 +26,26 @@ void SdlPainter::Paint(const DrawList& list, const Viewport& viewport) {
     toWindow_ = viewport.CanvasToWindowMap();
     stats_ = {};
     text_.SetScale(viewport.scale);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     Rect c = viewport.CanvasInWindow();
-    SDL_Color clear = ToSdl(list.clearColor);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
     SDL_Rect canvasRect{static_cast<int>(std::lround(c.x)), static_cast<int>(std::lround(c.y)),
                         static_cast<int>(std::lround(c.width)),
                         static_cast<int>(std::lround(c.height))};
+    // Both fills are opaque, so they replace pixels rather than blend: the
+    // software renderer blends a rectangle pixel by pixel even at full opacity.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    int windowW = 0, windowH = 0;
+    SDL_GetRendererOutputSize(renderer_, &windowW, &windowH);
+    bool barsShow = canvasRect.x > 0 || canvasRect.y > 0 || canvasRect.x + canvasRect.w < windowW ||
+                    canvasRect.y + canvasRect.h < windowH;
+    if (barsShow) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_Color clear = ToSdl(list.clearColor);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
     SDL_RenderFillRect(renderer_, &canvasRect);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     clipSet_ = false;
     for (const DrawCommand& cmd : list.commands) {
         if (!clipSet_ || cmd.clip != clip_) {
