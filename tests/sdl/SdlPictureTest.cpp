@@ -233,6 +233,77 @@ TEST_F(SdlPictureTest, PicturesMadeAtRunTimeShowTheirPixelsAndTheirUpdates) {
     EXPECT_EQ(library_->NativeSize(code), (Vec2{2, 2}));
 }
 
+// A part stretched the same way frame after frame is stretched once and then
+// copied; the copy must paint exactly what the stretch painted, and must not
+// outlive the picture it was made from.
+TEST_F(SdlPictureTest, RepaintedStretchesKeepTheirPixelsAndFollowTheirPicture) {
+    // Soft-edged, so a filtered stretch has in-between colours to get wrong.
+    Write("UI/Soft.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">
+        <circle cx="20" cy="20" r="17" fill="#FF8000" fill-opacity="0.8"/></svg>)");
+    library_ = std::make_unique<SpriteLibrary>(root_.string());
+    std::vector<uint8_t> checker = {255, 0, 0,   255, 0,   255, 0,   128,
+                                    0,   0, 255, 200, 255, 255, 255, 255};
+    SpriteHandle made = library_->SetPixels("made", 2, 2, checker, true);
+    ASSERT_TRUE(made);
+    auto record = [&](Renderer& r) {
+        SpriteDraw panel = Sprite("Frame", {40, 900, 620, 300});
+        panel.sliced = true;
+        panel.color = {1, 1, 1, 0.9f};
+        r.DrawSprite(panel);
+        r.DrawSprite(Sprite("Soft", {100, 100, 300, 220}));
+        SpriteDraw tinted = Sprite("Soft", {420, 100, 200, 120});
+        tinted.color = {0.3f, 1, 0.6f, 0.7f};
+        r.DrawSprite(tinted);
+        SpriteDraw m;
+        m.sprite = made;
+        m.rect = {100, 400, 240, 160};
+        r.DrawSprite(m);
+        // Half outside its clip: always stretched directly.
+        r.PushClip({400, 400, 100, 100});
+        r.DrawSprite(Sprite("Soft", {350, 350, 120, 120}));
+        r.PopClip();
+    };
+    auto expectSame = [](const SdlOffscreen& a, const SdlOffscreen& b, const char* what) {
+        int differ = 0;
+        for (int y = 0; y < 1280; ++y) {
+            for (int x = 0; x < 720; ++x) differ += !(a.PixelAt(x, y) == b.PixelAt(x, y));
+        }
+        EXPECT_EQ(differ, 0) << what;
+    };
+
+    auto once = Paint(720, 1280, record);
+    EXPECT_EQ(once->Sprites().StretchedCount() > 0, false) << "a first sighting makes no copy";
+    auto off = std::make_unique<SdlOffscreen>(*library_, 720, 1280);
+    Renderer r(*library_, off->Text());
+    auto frame = [&](const std::function<void(Renderer&)>& draw) {
+        r.BeginFrame();
+        r.SetClearColor(Color::Black());
+        draw(r);
+        off->Paint(r.EndFrame());
+    };
+    for (int i = 0; i < 3; ++i) frame(record);
+    EXPECT_GT(off->Sprites().StretchedCount(), 0u);
+    expectSame(*once, *off, "repainted");
+
+    // New pixels for the made picture: its old stretched copy must not show.
+    std::vector<uint8_t> green = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    EXPECT_EQ(library_->SetPixels("made", 2, 2, green, true), made);
+    frame(record);
+    EXPECT_TRUE(Near(off->PixelAt(220, 800), {0, 1, 0, 1}));
+    frame(record);
+    EXPECT_TRUE(Near(off->PixelAt(220, 800), {0, 1, 0, 1}));
+
+    // A picture growing frame by frame (a pop-in tween) makes no copies.
+    auto grown = std::make_unique<SdlOffscreen>(*library_, 720, 1280);
+    Renderer g(*library_, grown->Text());
+    for (int i = 0; i < 20; ++i) {
+        g.BeginFrame();
+        g.DrawSprite(Sprite("Soft", {100, 100, 100.0f + i * 7, 100.0f + i * 5}));
+        grown->Paint(g.EndFrame());
+    }
+    EXPECT_EQ(grown->Sprites().StretchedCount(), 0u);
+}
+
 TEST_F(SdlPictureTest, ScreenshotIsAReadablePng) {
     auto off = Paint(360, 640, [&](Renderer& r) {
         r.DrawSprite(Sprite("Red", {0, 0, 720, 1280}));

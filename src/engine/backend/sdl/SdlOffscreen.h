@@ -33,6 +33,8 @@ public:
     // A pixel of the last picture, window coordinates (top-left origin).
     Color PixelAt(int x, int y) const;
     const SdlPainter::Stats& LastStats() const { return painter_->LastStats(); }
+    // The picture cache, for tests and stats.
+    const SdlSprites& Sprites() const { return *sprites_; }
 
 private:
     SpriteLibrary& library_;

@@ -64,6 +64,7 @@ void SdlPainter::Paint(const DrawList& list, const Viewport& viewport) {
     }
     Flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    sprites_.EndFrame();
 }
 
 void SdlPainter::SetClip(const std::optional<Rect>& clip) {
@@ -75,6 +76,7 @@ void SdlPainter::SetClip(const std::optional<Rect>& clip) {
     int x0 = static_cast<int>(std::lround(w.x)), y0 = static_cast<int>(std::lround(w.y));
     int x1 = static_cast<int>(std::lround(w.XMax())), y1 = static_cast<int>(std::lround(w.YMax()));
     SDL_Rect r{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+    clipRect_ = r;
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
@@ -168,10 +170,26 @@ bool SdlPainter::TryCopy(const MeshVertex* q, SDL_Texture* texture) {
     int sx0 = static_cast<int>(std::lround(u0 * tw)), sy0 = static_cast<int>(std::lround(v0 * th));
     int sx1 = static_cast<int>(std::lround(u1 * tw)), sy1 = static_cast<int>(std::lround(v1 * th));
     SDL_Rect src{sx0, sy0, std::max(sx1 - sx0, 1), std::max(sy1 - sy0, 1)};
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
     // Opaque pictures at full opacity need no blending, which the software renderer feels.
     bool solid = c.a == 255 && sprites_.IsOpaque(texture);
+    // A stretch that lands whole inside the clip may come from a copy made
+    // once at its size (a clipped stretch is cut differently, so it is not).
+    // Whole sizes only, so the copy is the size SDL would have stretched to.
+    if (flip == SDL_FLIP_NONE && dst.w == std::floor(dst.w) && dst.h == std::floor(dst.h) &&
+        (dst.w != src.w || dst.h != src.h)) {
+        int ix = static_cast<int>(dst.x), iy = static_cast<int>(dst.y);
+        int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
+        bool inside = ix >= clipRect_.x && iy >= clipRect_.y &&
+                      ix + iw <= clipRect_.x + clipRect_.w && iy + ih <= clipRect_.y + clipRect_.h;
+        if (inside && dst.x >= 0 && dst.y >= 0) {
+            if (SDL_Texture* stretched = sprites_.Stretched(texture, src, iw, ih)) {
+                texture = stretched;
+                src = {0, 0, iw, ih};
+            }
+        }
+    }
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
     if (solid) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));

@@ -55,6 +55,7 @@ private:
     std::vector<int> indices_;
     Mesh scratch_;
     std::optional<Rect> clip_;
+    SDL_Rect clipRect_{};  // clip_ in window pixels, as set on the renderer
     bool clipSet_ = false;
 };
 

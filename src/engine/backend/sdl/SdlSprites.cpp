@@ -14,19 +14,129 @@ constexpr int kMaxTextureSide = 4096;
 }  // namespace
 
 SdlSprites::SdlSprites(SDL_Renderer* renderer, SpriteLibrary& library)
-    : renderer_(renderer), library_(library) {}
+    : renderer_(renderer), library_(library) {
+    SDL_RendererInfo info{};
+    // A GPU stretches for free; only the software renderer gains from copies.
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+                (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+}
 
 SdlSprites::~SdlSprites() {
     Clear();
 }
 
 void SdlSprites::Clear() {
+    for (auto& [key, entry] : stretched_) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    }
+    stretched_.clear();
+    stretchedPixels_ = 0;
     for (auto& [key, texture] : textures_) {
         if (texture) SDL_DestroyTexture(texture);
     }
     textures_.clear();
     opaque_.clear();
+    made_.clear();
     versions_.clear();
+}
+
+size_t SdlSprites::StretchKeyHash::operator()(const StretchKey& k) const {
+    size_t h = std::hash<uint64_t>()(k.source);
+    for (int v : {k.x, k.y, k.w, k.h, k.width, k.height}) {
+        h = h * 1000003u ^ std::hash<int>()(v);
+    }
+    return h;
+}
+
+SDL_Texture* SdlSprites::Stretched(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
+    if (!software_ || !texture || w <= 0 || h <= 0) return nullptr;
+    auto made = made_.find(texture);
+    if (made == made_.end()) return nullptr;
+    // Nearest-pixel stretches take another path through SDL whose pixels a
+    // copy would not match; they are cheap anyway.
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode == SDL_ScaleModeNearest) {
+        return nullptr;
+    }
+    StretchKey key{made->second, src.x, src.y, src.w, src.h, w, h};
+    StretchEntry& entry = stretched_[key];
+    bool seenLastFrame = entry.lastFrame == frame_ - 1 || entry.lastFrame == frame_;
+    entry.lastFrame = frame_;
+    if (entry.texture) return entry.texture;
+    // A size seen for the first time may be a tween passing through: stretch
+    // it directly, and make a copy only once it holds still.
+    if (!seenLastFrame) return nullptr;
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!copy) return nullptr;
+    SDL_Texture* oldTarget = SDL_GetRenderTarget(renderer_);
+    SDL_Rect oldClip{};
+    SDL_bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_RenderGetClipRect(renderer_, &oldClip);
+    Uint8 r, g, b, a;
+    SDL_BlendMode blend;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &blend);
+    // Unblended and untinted, the stretch writes exactly the pixels a tinted,
+    // blended stretch would have made before blending them in.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    bool ok = SDL_SetRenderTarget(renderer_, copy) == 0 &&
+              SDL_RenderSetClipRect(renderer_, nullptr) == 0 &&
+              SDL_RenderCopy(renderer_, texture, &src, nullptr) == 0;
+    SDL_SetRenderTarget(renderer_, oldTarget);
+    SDL_RenderSetClipRect(renderer_, clipped ? &oldClip : nullptr);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetTextureBlendMode(texture, blend);
+    if (!ok) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    entry.texture = copy;
+    stretchedPixels_ += int64_t(w) * h;
+    return copy;
+}
+
+size_t SdlSprites::StretchedCount() const {
+    size_t n = 0;
+    for (const auto& [key, entry] : stretched_) n += entry.texture != nullptr;
+    return n;
+}
+
+void SdlSprites::EndFrame() {
+    bool overBudget = stretchedPixels_ > kMaxStretchedPixels;
+    for (auto it = stretched_.begin(); it != stretched_.end();) {
+        if (overBudget || frame_ - it->second.lastFrame > kStretchedKeepFrames) {
+            if (it->second.texture) {
+                SDL_DestroyTexture(it->second.texture);
+                stretchedPixels_ -= int64_t(it->first.width) * it->first.height;
+            }
+            it = stretched_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ++frame_;
+}
+
+void SdlSprites::DropStretched(uint64_t source) {
+    for (auto it = stretched_.begin(); it != stretched_.end();) {
+        if (it->first.source == source) {
+            if (it->second.texture) {
+                SDL_DestroyTexture(it->second.texture);
+                stretchedPixels_ -= int64_t(it->first.width) * it->first.height;
+            }
+            it = stretched_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 namespace {
@@ -70,6 +180,11 @@ SDL_Texture* SdlSprites::Get(SpriteHandle sprite, float pixelScale) {
         if (s->info.format != ImageFormat::Pixels || versions_[key] == s->version)
             return it->second;
         if (it->second) {
+            // The pointer may come back for another texture: nothing may outlive it.
+            if (auto made = made_.find(it->second); made != made_.end()) {
+                DropStretched(made->second);
+                made_.erase(made);
+            }
             opaque_.erase(it->second);
             SDL_DestroyTexture(it->second);
         }
@@ -118,6 +233,7 @@ SDL_Texture* SdlSprites::Load(const Sprite& sprite, float step) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, sprite.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     if (opaque) opaque_.insert(texture);
+    made_.emplace(texture, nextSerial_++);
     return texture;
 }
 
