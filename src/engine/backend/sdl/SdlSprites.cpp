@@ -223,8 +223,17 @@ SDL_Texture* SdlSprites::Load(const Sprite& sprite, float step) {
         Log::Error("sdl", "picture " + label + " cannot be decoded: " + IMG_GetError());
         return nullptr;
     }
+    bool opaque = AllOpaque(surface);
+    if (opaque && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        // The format of the window's pixels: an unblended copy of an opaque
+        // picture (a wallpaper) is then a plain row copy, not a conversion.
+        // Only the byte order changes, so the pixels drawn are the same.
+        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            SDL_FreeSurface(surface);
+            surface = argb;
+        }
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    bool opaque = texture && AllOpaque(surface);
     SDL_FreeSurface(surface);
     if (!texture) {
         Log::Error("sdl", "picture " + sprite.file + ": no texture: " + SDL_GetError());
