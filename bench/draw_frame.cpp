@@ -86,6 +86,32 @@ BENCHMARK(DrawFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The floor to compare the frames against, measured in the same run: one
+// full-window copy of the wallpaper and nothing else.
+void WallpaperOnly(benchmark::State& state) {
+    SpriteLibrary lib(TUBESORT_ASSET_DIR);
+    SdlOffscreen off(lib, 720, 1280);
+    Renderer r(lib, off.Text());
+    r.BeginFrame();
+    SpriteDraw wall;
+    wall.sprite = lib.FindTexture("Style_WallPaper/Style1_WallPaper");
+    wall.rect = {0, 0, 720, 1280};
+    r.DrawSprite(wall);
+    r.EndFrame();
+    off.Paint(r.Frame());
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        off.Paint(r.Frame());
+        benchmark::ClobberMemory();
+    }
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count() /
+                static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["ms_per_frame"] = ms;
+    state.counters["pct_of_60hz"] = ms / (1000.0 / 60.0) * 100.0;
+}
+BENCHMARK(WallpaperOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void FirstFrame(benchmark::State& state) {
     SpriteLibrary lib(TUBESORT_ASSET_DIR);
     for (auto _ : state) {
