@@ -34,9 +34,10 @@ public:
     // Stretched copies (software renderer only). Stretching a picture with
     // filtering is the dearest thing the software renderer does, and a 9-slice
     // middle or a picture drawn at a size between raster steps is stretched
-    // again every frame. Instead, a part drawn at the same size two frames
-    // running is stretched once into its own texture, which is then copied
-    // 1:1 with the same pixels the stretch would have made.
+    // again every frame. Instead, a part asked for at the same size again (in
+    // the same frame or the next) is stretched once into its own texture,
+    // which is then copied 1:1 with the same pixels the stretch would have
+    // made. A size seen once, as a tween passes through it, makes no copy.
     //
     // The copy of part `src` of `texture` (one made here) at w x h pixels, or
     // null when there is none (yet): draw the stretch as usual then. Valid
