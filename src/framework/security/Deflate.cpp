@@ -6,6 +6,7 @@
 #include <cassert>
 #include <climits>
 #include <cstdint>
+#include <stdexcept>
 
 namespace yondo {
 
@@ -16,6 +17,8 @@ constexpr size_t kChunk = 64 * 1024;
 }  // namespace
 
 Bytes Deflate::Compress(ByteView data) {
+    // One zlib call takes at most 4 GiB; more would be cut short without a word.
+    if (data.size() > UINT_MAX) throw std::length_error("Deflate::Compress: input over 4 GiB");
     z_stream z{};
     [[maybe_unused]] int rc =
         deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kRawWindowBits, 8, Z_DEFAULT_STRATEGY);

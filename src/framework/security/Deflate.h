@@ -11,6 +11,8 @@ namespace yondo {
 
 class Deflate {
 public:
+    // A raw DEFLATE stream of data; throws std::length_error past 4 GiB, the most
+    // one zlib call takes.
     static Bytes Compress(ByteView data);
     // The inflated bytes, or nullopt when the stream is damaged, ends early, has
     // bytes after its end, or would inflate past maxOutput (so a small hostile
