@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "engine/core/Log.h"
 #include "framework/security/AESKey.h"
 
@@ -18,9 +19,7 @@ using namespace yondo;
 
 namespace {
 
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
+using fuzzsupport::Check;
 
 bool IsPlainAscii(std::string_view s) {
     for (unsigned char c : s)
@@ -35,10 +34,7 @@ bool SizesFit(const KeyPair& pair, KeyCipher cipher) {
 }
 
 struct Setup {
-    Setup() {
-        engine::Log::SetMinLevel(engine::LogLevel::Error);
-        engine::Log::SetHook([](const engine::LogLine&) { return false; });
-    }
+    Setup() { fuzzsupport::QuietLog(); }
 };
 
 constexpr std::string_view kName = "FuzzKey";

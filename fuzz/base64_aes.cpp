@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -25,20 +26,11 @@ using namespace yondo;
 
 namespace {
 
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
+using fuzzsupport::Check;
 
 struct Setup {
-    Setup() {
-        engine::Log::SetMinLevel(engine::LogLevel::Error);
-        engine::Log::SetHook([](const engine::LogLine&) { return false; });
-        store = engine::PreferenceStore::CreateInMemory();
-        engine::PlayerPrefs::Bind(store.get());
-        AESKey::Load("AESKey", "key=0123456789abcdef0123456789abcdef\niv=fedcba9876543210",
-                     KeyCipher::AES);
-    }
-    std::unique_ptr<engine::PreferenceStore> store;
+    Setup() { fuzzsupport::QuietLog(); }
+    fuzzsupport::TestPreferences preferences;
 };
 
 }  // namespace

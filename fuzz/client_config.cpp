@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "core/ClientConfig.h"
 #include "engine/core/Log.h"
 #include "framework/json/Json.h"
@@ -28,14 +29,11 @@ using namespace game;
 
 namespace {
 
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
+using fuzzsupport::Check;
 
 struct Setup {
     Setup() {
-        engine::Log::SetMinLevel(engine::LogLevel::Error);
-        engine::Log::SetHook([](const engine::LogLine&) { return false; });
+        fuzzsupport::QuietLog();
         // The shipped "ConfigKey", so the packaged asset is a seed that decrypts.
         Check(yondo::AESKey::Find(yondo::AESKey::kConfigName) != nullptr);
     }

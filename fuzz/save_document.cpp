@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "core/CacheFile.h"
 #include "core/SaveDocument.h"
 #include "engine/core/Log.h"
@@ -34,16 +35,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
+using fuzzsupport::Check;
 
 constexpr std::string_view kFile = "SaveData";
 
 struct Setup {
     Setup() {
-        engine::Log::SetMinLevel(engine::LogLevel::Error);
-        engine::Log::SetHook([](const engine::LogLine&) { return false; });
+        fuzzsupport::QuietLog();
         // A memory-backed folder: every save flushes to disk, which would be most of the run.
         fs::path base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path();
         root = base / ("tubesort-fuzz-save-" + std::to_string(::getpid()));

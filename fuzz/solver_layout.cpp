@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "puzzle/solver/Board.h"
 #include "puzzle/solver/Layout.h"
 #include "puzzle/solver/Solver.h"
@@ -23,9 +24,7 @@ using namespace game::solver;
 
 namespace {
 
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
+using fuzzsupport::Check;
 
 // Small enough that one input stays well under a second with sanitizers on.
 constexpr std::size_t kNodeBudget = 3000;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "engine/core/Log.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/TemplateNode.h"
@@ -21,15 +22,10 @@ using yondo::JsonTemplateLoader;
 
 namespace {
 
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
+using fuzzsupport::Check;
 
 struct Setup {
-    Setup() {
-        engine::Log::SetMinLevel(engine::LogLevel::Error);
-        engine::Log::SetHook([](const engine::LogLine&) { return false; });
-    }
+    Setup() { fuzzsupport::QuietLog(); }
 };
 
 // Nodes in the tree, after checking each of its components.

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "engine/render/ImageInfo.h"
 #include "engine/render/TextLayout.h"
 
@@ -18,9 +19,7 @@ using namespace engine;
 
 namespace {
 
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
+using fuzzsupport::Check;
 
 }  // namespace
 
