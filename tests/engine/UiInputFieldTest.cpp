@@ -172,3 +172,18 @@ TEST(Utf8, MalformedBytesReadAsReplacement) {
 }
 
 }  // namespace
+
+TEST(InputField, AHeldBackspaceKeepsDeleting) {
+    FieldFixture f;
+    f.driver.Click(Centre());
+    f.Type("tube");
+    // The window repeats the press while the key is held, with no release between.
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        f.driver.Push(InputEvent::KeyEvent(InputEventType::KeyDown, Key::Backspace));
+        f.driver.Step();
+    }
+    EXPECT_EQ(f.field->GetText(), "t");
+    f.driver.Push(InputEvent::KeyEvent(InputEventType::KeyUp, Key::Backspace));
+    f.driver.Step();
+    EXPECT_EQ(f.field->GetText(), "t");
+}

@@ -65,7 +65,10 @@ void Input::ProcessEvents(const std::vector<InputEvent>& events) {
     for (const InputEvent& e : events) {
         switch (e.type) {
             case InputEventType::KeyDown:
-                if (held_.insert(e.key).second) pressed_.insert(e.key);
+                // A second press while held is the back end's key repeat (it sends
+                // those for editing keys only), so holding Backspace keeps deleting.
+                held_.insert(e.key);
+                pressed_.insert(e.key);
                 break;
             case InputEventType::KeyUp:
                 if (held_.erase(e.key)) released_.insert(e.key);
