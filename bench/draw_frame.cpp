@@ -60,12 +60,9 @@ void BuildBusyFrame(Renderer& r, SpriteLibrary& lib) {
     r.EndFrame();
 }
 
-void DrawFrame(benchmark::State& state) {
-    SpriteLibrary lib(TUBESORT_ASSET_DIR);
-    SdlOffscreen off(lib, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    Renderer r(lib, off.Text());
-    BuildBusyFrame(r, lib);
-    off.Paint(r.Frame());  // the first frame rasterises every picture and label
+// Paints the recorded frame once per iteration and reports the time per frame,
+// also as a share of a 60 Hz frame.
+void PaintTimed(benchmark::State& state, SdlOffscreen& off, Renderer& r) {
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         off.Paint(r.Frame());
@@ -76,6 +73,15 @@ void DrawFrame(benchmark::State& state) {
                 static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["ms_per_frame"] = ms;
     state.counters["pct_of_60hz"] = ms / (1000.0 / 60.0) * 100.0;
+}
+
+void DrawFrame(benchmark::State& state) {
+    SpriteLibrary lib(TUBESORT_ASSET_DIR);
+    SdlOffscreen off(lib, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Renderer r(lib, off.Text());
+    BuildBusyFrame(r, lib);
+    off.Paint(r.Frame());  // the first frame rasterises every picture and label
+    PaintTimed(state, off, r);
     state.counters["triangles"] = off.LastStats().triangles;
     state.counters["batches"] = off.LastStats().batches;
     state.counters["copies"] = off.LastStats().copies;
@@ -99,16 +105,7 @@ void WallpaperOnly(benchmark::State& state) {
     r.DrawSprite(wall);
     r.EndFrame();
     off.Paint(r.Frame());
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        off.Paint(r.Frame());
-        benchmark::ClobberMemory();
-    }
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count() /
-                static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["ms_per_frame"] = ms;
-    state.counters["pct_of_60hz"] = ms / (1000.0 / 60.0) * 100.0;
+    PaintTimed(state, off, r);
 }
 BENCHMARK(WallpaperOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
