@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/CacheFile.h"
+#include "client/CacheFile.h"
 
 namespace {
 

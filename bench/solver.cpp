@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "framework/json/Json.h"
-#include "puzzle/solver/Layout.h"
-#include "puzzle/solver/Solver.h"
+#include "solver/Layout.h"
+#include "solver/Solver.h"
 
 using namespace game::solver;
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
+#include "base/NumberText.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -19,7 +20,6 @@
 #include "framework/security/Base64.h"
 #include "framework/security/DESUtil.h"
 #include "framework/security/Deflate.h"
-#include "framework/security/NumberText.h"
 #include "framework/security/PlayerPrefsAES.h"
 
 using namespace yondo;

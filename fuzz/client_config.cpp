@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "core/ClientConfig.h"
+#include "client/ClientConfig.h"
 #include "engine/core/Log.h"
 #include "framework/json/Json.h"
 #include "framework/security/AESKey.h"

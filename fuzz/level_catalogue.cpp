@@ -28,7 +28,7 @@
 #include "framework/security/AESKey.h"
 #include "framework/tables/JsonLiteDB.h"
 #include "puzzle/LevelModule.h"
-#include "puzzle/solver/Layout.h"
+#include "solver/Layout.h"
 
 using namespace game;
 using yondo::JArray;

@@ -23,8 +23,8 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "core/CacheFile.h"
-#include "core/SaveDocument.h"
+#include "client/CacheFile.h"
+#include "client/SaveDocument.h"
 #include "engine/core/Log.h"
 #include "framework/json/Json.h"
 

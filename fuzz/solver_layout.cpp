@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "puzzle/solver/Board.h"
-#include "puzzle/solver/Layout.h"
-#include "puzzle/solver/Solver.h"
+#include "solver/Board.h"
+#include "solver/Layout.h"
+#include "solver/Solver.h"
 
 using namespace game::solver;
 

@@ -3,7 +3,7 @@
 #include "app/scenes/BoardScene.h"
 #include "app/scenes/Gallery.h"
 
-#include "core/StartupEntry.h"
+#include "client/StartupEntry.h"
 #include "engine/core/Engine.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/Scenes.h"
 #include "app/scenes/BoardScene.h"
-#include "core/Client.h"
+#include "client/Client.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

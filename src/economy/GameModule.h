@@ -2,7 +2,7 @@
 // The economy module. For now it holds the game's events; the wallet, prop stocks and
 // day roll-over join it with the economy feature.
 
-#include "core/ClientEvent.h"
+#include "client/ClientEvent.h"
 
 namespace game {
 

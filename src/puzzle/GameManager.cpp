@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/Client.h"
-#include "core/ClientConfig.h"
+#include "client/Client.h"
+#include "client/ClientConfig.h"
 #include "economy/GameModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
-#include "puzzle/solver/Layout.h"
+#include "solver/Layout.h"
 
 namespace game {
 

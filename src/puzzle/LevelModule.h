@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/BaseModule.h"
+#include "client/BaseModule.h"
 #include "puzzle/LevelData.h"
 #include "puzzle/LevelInfoData.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/Canvas.h"
+#include "engine/render/CanvasSpace.h"
 
 namespace engine {
 namespace {

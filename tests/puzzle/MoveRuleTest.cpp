@@ -2,7 +2,7 @@
 // the movements' end points and sounds, and the guide arrows.
 
 #include "BoardFixture.h"
-#include "engine/render/Canvas.h"
+#include "engine/render/CanvasSpace.h"
 
 namespace board_test {
 namespace {

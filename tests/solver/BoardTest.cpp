@@ -1,4 +1,4 @@
-#include "puzzle/solver/Board.h"
+#include "solver/Board.h"
 
 #include <gtest/gtest.h>
 

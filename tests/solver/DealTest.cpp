@@ -1,4 +1,4 @@
-#include "puzzle/solver/Deal.h"
+#include "solver/Deal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "puzzle/solver/Layout.h"
+#include "solver/Layout.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "MakeBoard.h"
-#include "puzzle/solver/Deal.h"
+#include "solver/Deal.h"
 
 using namespace game::solver;
 

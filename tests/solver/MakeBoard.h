@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/solver/Board.h"
+#include "solver/Board.h"
 
 inline game::solver::Board MakeBoard(const std::vector<std::vector<int>>& bottles, int empty = 0) {
     game::solver::Board b;

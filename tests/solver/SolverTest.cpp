@@ -1,9 +1,9 @@
-#include "puzzle/solver/Solver.h"
+#include "solver/Solver.h"
 
 #include <gtest/gtest.h>
 
 #include "MakeBoard.h"
-#include "puzzle/solver/Deal.h"
+#include "solver/Deal.h"
 
 using namespace game::solver;
 

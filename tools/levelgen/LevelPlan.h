@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "puzzle/solver/Deal.h"
+#include "solver/Deal.h"
 
 namespace levelgen {
 

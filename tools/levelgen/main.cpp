@@ -27,8 +27,8 @@
 
 #include "LevelPlan.h"
 #include "LevelTable.h"
-#include "puzzle/solver/Layout.h"
-#include "puzzle/solver/Solver.h"
+#include "solver/Layout.h"
+#include "solver/Solver.h"
 
 using namespace game::solver;
 using levelgen::LevelRow;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Client.h"
+#include "client/Client.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -20,7 +20,7 @@
 #include "puzzle/EffectManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/LevelModule.h"
-#include "puzzle/solver/Solver.h"
+#include "solver/Solver.h"
 
 namespace game {
 

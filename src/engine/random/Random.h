@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "engine/random/Xoshiro256.h"
+#include "base/Xoshiro256.h"
 
 namespace engine {
 

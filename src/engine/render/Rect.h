@@ -5,7 +5,7 @@
 namespace engine {
 
 // An axis-aligned rectangle in canvas pixels: (x, y) is its bottom-left corner
-// because canvas y grows upwards (see render/Canvas.h).
+// because canvas y grows upwards (see render/CanvasSpace.h).
 struct Rect {
     float x = 0;
     float y = 0;

@@ -13,7 +13,7 @@ namespace engine {
 // sprites, UI images and texts. It records calls into a DrawList; the back
 // end draws the finished list (the SDL back end) or keeps it for tests to
 // read (the headless back end). All coordinates are canvas pixels
-// (render/Canvas.h).
+// (render/CanvasSpace.h).
 //
 // Order: later calls draw over earlier ones within a layer; a higher layer
 // draws over a lower one. Scene objects and canvases pick their layer, so

@@ -1,7 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include "engine/core/Engine.h"
-#include "engine/render/Canvas.h"
+#include "engine/render/CanvasSpace.h"
 #include "engine/render/ColorProperty.h"
 #include "engine/render/Graphics.h"
 #include "engine/resources/ComponentRegistry.h"

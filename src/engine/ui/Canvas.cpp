@@ -1,6 +1,6 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/render/Canvas.h"
+#include "engine/render/CanvasSpace.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiSystem.h"

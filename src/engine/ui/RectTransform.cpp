@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/Canvas.h"
+#include "engine/render/CanvasSpace.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"

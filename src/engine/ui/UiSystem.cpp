@@ -6,7 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/Canvas.h"
+#include "engine/render/CanvasSpace.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/Decimal.h"
+#include "base/Decimal.h"
 #include "framework/json/JsonWriter.h"
 
 namespace yondo {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "engine/core/Utf8.h"
+#include "base/Utf8.h"
 
 namespace yondo {
 

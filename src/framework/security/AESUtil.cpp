@@ -1,7 +1,7 @@
 #include "framework/security/AESUtil.h"
 
+#include "base/Utf8.h"
 #include "engine/core/Log.h"
-#include "engine/core/Utf8.h"
 #include "framework/security/AESKey.h"
 #include "framework/security/Base64.h"
 #include "framework/security/BlockCipher.h"

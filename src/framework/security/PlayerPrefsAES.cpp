@@ -2,11 +2,11 @@
 
 #include <set>
 
+#include "base/NumberText.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/security/AESUtil.h"
 #include "framework/security/MD5Util.h"
-#include "framework/security/NumberText.h"
 
 namespace yondo {
 

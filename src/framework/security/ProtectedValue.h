@@ -21,8 +21,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "base/NumberText.h"
 #include "framework/security/AntiCheat.h"
-#include "framework/security/NumberText.h"
 
 namespace yondo {
 

@@ -6,7 +6,7 @@
 
 #include "engine/backend/sdl/SdlSprites.h"
 #include "engine/backend/sdl/SdlText.h"
-#include "engine/render/Canvas.h"
+#include "engine/render/CanvasSpace.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/backend/Backend.h"
-#include "engine/render/Canvas.h"
+#include "engine/render/CanvasSpace.h"
 
 namespace engine {
 

@@ -1,0 +1,201 @@
+#include "client/Client.h"
+
+#include <cassert>
+#include <utility>
+
+#include "client/AsyncExt.h"
+#include "client/CacheFile.h"
+#include "client/EventModule.h"
+#include "client/SaveDocument.h"
+#include "client/Utility.h"
+#include "client/WordFilterModule.h"
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
+#include "framework/tables/JsonLiteDB.h"
+#include "puzzle/LevelModule.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kTag = "client";
+
+engine::Ref<Client>& Instance() {
+    static engine::Ref<Client> instance;
+    return instance;
+}
+
+}  // namespace
+
+engine::Ref<Client> Client::Ins() {
+    return Instance();
+}
+
+bool Client::IsInited() {
+    engine::Ref<Client> host = Instance();
+    return host && host->Inited();
+}
+
+engine::Ref<Client> Client::Create(engine::Scene& scene) {
+    engine::Ref<engine::GameObject> object = scene.Create("Client");
+    scene.DontDestroyOnLoad(object);
+    engine::Ref<Client> host = object->AddComponent<Client>();
+    // Timers tick from the first frame on; they wait for start-up themselves.
+    Utility::Ins();
+    return host;
+}
+
+void Client::Awake() {
+    Instance() = engine::Ref<Client>(this);
+    Config = ClientConfig::Load();
+}
+
+template <class T>
+void Client::AddModule(T*& field) {
+    auto module = std::make_unique<T>();
+    field = module.get();
+    modList_.push_back(std::move(module));
+}
+
+void Client::AddModules() {
+    if (modulesAdded_) return;
+    modulesAdded_ = true;
+    std::vector<std::unique_ptr<BaseModule>> extra = std::move(modList_);
+    modList_.clear();
+#define TUBESORT_ADD_MODULE(field, type) AddModule(field);
+    TUBESORT_CLIENT_MODULES(TUBESORT_ADD_MODULE)
+#undef TUBESORT_ADD_MODULE
+    for (auto& module : extra) modList_.push_back(std::move(module));
+}
+
+void Client::AddExtraModule(std::unique_ptr<BaseModule> module) {
+    assert(!starting_ && !inited_ && "AddExtraModule: add modules before Client::Init");
+    modList_.push_back(std::move(module));
+}
+
+void Client::Init(std::function<void(std::exception_ptr)> onDone) {
+    engine::Log::Info(kTag, "客户端开始初始化");
+    AddModules();
+    if (inited_ || starting_) return;
+    starting_ = true;
+    StartRoutine(Startup(std::move(onDone)));
+}
+
+engine::Routine Client::Startup(std::function<void(std::exception_ptr)> onDone) {
+    co_await engine::NextFrame();
+    exception_ = nullptr;
+
+    auto db = std::make_shared<yondo::JsonLiteDB>();
+    if (!LoadData(*db)) co_return;
+    JPtr<JObject> save = SaveDocument::Load(kSaveFile).document;
+
+    std::vector<BaseModule*> modules;
+    for (auto& m : modList_) modules.push_back(m.get());
+    std::weak_ptr<bool> alive = alive_;
+    AsyncExt::ForEachAsync(
+        modules,
+        [alive, db, save](BaseModule* module, std::function<void()> next) {
+            if (alive.expired()) return;
+            // A module that throws stops start-up here, like one that never calls back.
+            try {
+                module->Init(*db, save, [alive, next] {
+                    if (!alive.expired()) next();
+                });
+            } catch (const std::exception& e) {
+                engine::Log::Error(kTag, std::string("a module failed to start: ") + e.what());
+            }
+        },
+        [this, alive, db, onDone = std::move(onDone)] {
+            if (alive.expired()) return;
+            for (auto& m : modList_) m->Ready();
+            if (exception_) {
+                try {
+                    std::rethrow_exception(exception_);
+                } catch (const std::exception& e) {
+                    engine::Log::Error(kTag, e.what());
+                }
+            } else {
+                engine::Log::Info(kTag, "[客户端]初始化完成");
+            }
+            inited_ = true;
+            starting_ = false;
+            if (onDone) onDone(exception_);
+        });
+}
+
+bool Client::LoadData(yondo::JsonLiteDB& db) {
+    auto text = GetEngine().GetResources().LoadText(kDataResource);
+    std::string error = "the resource is missing";
+    if (text) {
+        try {
+            JPtr<JObject> data = JObject::Parse(*text);
+            if (data) {
+                db.Load(data);
+                return true;
+            }
+            error = "it is not a JSON object";
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+    }
+    startupError_ = std::string("the game data \"") + kDataResource + "\" cannot be read: " + error;
+    engine::Log::Error(kTag, startupError_);
+    // Nothing can run without the tables: end the run; the program reports the error.
+    GetEngine().GetApplication().Quit();
+    return false;
+}
+
+void Client::SaveData() {
+    JPtr<JObject> doc = JObject::New();
+    for (auto& module : modList_) {
+        std::string key = module->ToJsonKey();
+        if (key.empty()) continue;
+        JPtr<JObject> value = module->ToJsonValue();
+        if (value) doc->Set(key, value);
+    }
+    try {
+        CacheFile::Save(kSaveFile, doc->ToString());
+        engine::Log::Info(kTag, "[Save Data]");
+    } catch (const std::exception& e) {
+        // The previous save stays in place; the failure is kept for whoever asks.
+        exception_ = std::current_exception();
+        engine::Log::Error(kTag, std::string("saving failed: ") + e.what());
+    }
+}
+
+void Client::Save(std::function<void(std::exception_ptr)> onDone) {
+    if (inited_) SaveData();
+}
+
+void Client::OnApplicationPause(bool paused) {
+    if (!IsInited()) return;
+    if (paused) {
+        // The local notifications are registered here once the notification module
+        // exists; it runs before the save so the save sees its state.
+        SaveData();
+    }
+    // Coming back clears the local notifications once that module exists.
+}
+
+void Client::RestartGame() {
+    engine::Engine& engine = GetEngine();
+    engine::Scene& scene = engine.GetScene();
+    scene.DestroyAllRoots(false);
+    engine.LoadScene("Menu");
+}
+
+void Client::Destroy() {
+    GetScene().Destroy(engine::Ref<engine::GameObject>(&GetGameObject()));
+}
+
+void Client::OnDestroy() {
+    for (auto& module : modList_) module->Destroy();
+    alive_.reset();
+    // A restart may already have made the next host; leave that one in place.
+    if (Instance() == engine::Ref<Client>(this)) Instance().Reset();
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#include "client/StartupEntry.h"
+
+#include "client/Client.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/Scene.h"
+
+namespace game {
+
+namespace {
+
+std::function<void(engine::Engine&)>& OnStarted() {
+    static std::function<void(engine::Engine&)> open;
+    return open;
+}
+
+}  // namespace
+
+void StartupEntry::SetOnStarted(std::function<void(engine::Engine&)> open) {
+    OnStarted() = std::move(open);
+}
+
+void StartupEntry::RegisterMenuScene(engine::Engine& engine) {
+    engine.RegisterScene(
+        "Menu", [](engine::Scene& scene) { scene.Create("Menu")->AddComponent<StartupEntry>(); });
+}
+
+void StartupEntry::Start() {
+    // The game language and its text dictionaries are chosen here first, once
+    // localisation exists.
+    engine::Ref<Client> host = Client::Ins();
+    if (!host) host = Client::Create(GetScene());
+    // Then the loading overlay, the update service and the seasonal snow, with the
+    // menu screens.
+    engine::Engine* engine = &GetEngine();
+    host->Init([engine](std::exception_ptr) {
+        // Whatever start-up reports, the next screen opens (the update check joins
+        // it once that service exists).
+        if (OnStarted()) OnStarted()(*engine);
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,130 @@
+#include "client/Utility.h"
+
+#include <utility>
+#include <vector>
+
+#include "client/Client.h"
+#include "client/SUtility.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/Scene.h"
+#include "puzzle/LevelModule.h"
+
+namespace game {
+
+namespace {
+
+engine::Ref<Utility>& Instance() {
+    static engine::Ref<Utility> instance;
+    return instance;
+}
+
+}  // namespace
+
+engine::Ref<Utility> Utility::Ins() {
+    engine::Ref<Utility>& instance = Instance();
+    if (instance) return instance;
+    engine::Engine* engine = engine::Engine::Current();
+    if (!engine) return {};
+    engine::Scene& scene = engine->GetScene();
+    engine::Ref<engine::GameObject> object = scene.Create("Utility");
+    scene.DontDestroyOnLoad(object);
+    instance = object->AddComponent<Utility>();
+    return instance;
+}
+
+void Utility::Awake() {
+    if (!Instance()) Instance() = engine::Ref<Utility>(this);
+}
+
+void Utility::OnDestroy() {
+    if (Instance() == engine::Ref<Utility>(this)) Instance().Reset();
+}
+
+float Utility::UnscaledNow() const {
+    return static_cast<float>(GetEngine().GetTime().unscaledTime);
+}
+
+void Utility::Update() {
+    if (!Client::IsInited()) return;
+    UpdateTime();
+    // The economy's cool-downs tick here too once the economy module exists.
+    if (LevelModule* level = Client::Ins()->Level) level->Update(GetEngine().GetTime().deltaTime);
+}
+
+void Utility::OnApplicationPause(bool paused) {
+    if (!Client::Ins()) return;
+    if (paused) {
+        // The economy's pause handler runs first once the economy module exists.
+        ExitTime = SUtility::Stamp_NowDateTime();
+    }
+    // On return the advertising module receives ExitTime (and clears it) once it exists.
+}
+
+void Utility::Delay(std::function<void()> action, float delay) {
+    StartRoutine(DelayRoutine(std::move(action), delay));
+}
+
+engine::Routine Utility::DelayRoutine(std::function<void()> action, float delay) {
+    co_await engine::WaitForSeconds(delay);
+    if (action) action();
+}
+
+void Utility::AddTimer(std::int64_t date, Action act) {
+    listTimer_[date].Add(std::move(act));
+}
+
+void Utility::RemoveTimer(std::int64_t date, const Action& act) {
+    auto it = listTimer_.find(date);
+    if (it == listTimer_.end()) return;
+    it->second.Remove(act);
+    if (it->second.Empty()) listTimer_.erase(it);
+}
+
+void Utility::AddUpdateTimer(float time, Action act) {
+    listUpdateTimer_[time].func.Add(std::move(act));
+}
+
+void Utility::RemoveUpdateTimer(float time, const Action& act) {
+    auto it = listUpdateTimer_.find(time);
+    if (it == listUpdateTimer_.end()) return;
+    it->second.func.Remove(act);
+    if (it->second.func.Empty()) listUpdateTimer_.erase(it);
+}
+
+void Utility::CheckTimer() {
+    const std::int64_t now = SUtility::Stamp_NowDateTime();
+    std::vector<Multicast<void()>> due;
+    auto end = listTimer_.upper_bound(now);
+    for (auto it = listTimer_.begin(); it != end; ++it) due.push_back(std::move(it->second));
+    listTimer_.erase(listTimer_.begin(), end);
+    for (const auto& callbacks : due) callbacks.Invoke();
+}
+
+void Utility::CheckUpdateTimer() {
+    const float now = UnscaledNow();
+    std::vector<Multicast<void()>> due;
+    for (auto it = listUpdateTimer_.begin(); it != listUpdateTimer_.end();) {
+        UpdateTimer& timer = it->second;
+        if (timer.func.Empty()) {
+            it = listUpdateTimer_.erase(it);
+            continue;
+        }
+        if (now - timer.lastUpdateTime > it->first) {
+            timer.lastUpdateTime = now;
+            due.push_back(timer.func);
+        }
+        ++it;
+    }
+    for (const auto& callbacks : due) callbacks.Invoke();
+}
+
+void Utility::UpdateTime() {
+    const float now = UnscaledNow();
+    if (now - lastUpdateTimer_ > checkTime) {
+        lastUpdateTimer_ = now;
+        CheckTimer();
+        CheckUpdateTimer();
+    }
+}
+
+}  // namespace game
