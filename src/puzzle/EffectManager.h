@@ -4,7 +4,8 @@
 
 #include <string_view>
 
-#include "puzzle/BallManager.h"
+#include "framework/pool/Singleton.h"
+#include "puzzle/PoolManagerBase.h"
 
 namespace game {
 

@@ -14,6 +14,7 @@
 #include "framework/security/PlayerPrefsAES.h"
 #include "puzzle/BallManager.h"
 #include "puzzle/BoardRow.h"
+#include "puzzle/BottleManager.h"
 #include "puzzle/CommandManager.h"
 #include "puzzle/LevelModule.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/CanvasSpace.h"
+#include "engine/render/Viewport.h"
 
 namespace engine {
 namespace {

@@ -7,7 +7,10 @@
 
 #include "UiTestSupport.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Viewport.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/Selectable.h"
 
 using namespace engine;

@@ -8,7 +8,9 @@
 #include <unordered_set>
 
 #include "UiTestSupport.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"

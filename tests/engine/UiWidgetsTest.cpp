@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"

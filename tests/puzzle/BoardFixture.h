@@ -16,6 +16,7 @@
 #include "puzzle/BallManager.h"
 #include "puzzle/BoardRow.h"
 #include "puzzle/BoardServices.h"
+#include "puzzle/BottleManager.h"
 #include "puzzle/CommandManager.h"
 #include "puzzle/EffectManager.h"
 #include "puzzle/GameManager.h"

@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "puzzle/BallManager.h"
 #include "puzzle/BoardRow.h"
+#include "puzzle/BottleManager.h"
 #include "puzzle/CommandManager.h"
 #include "puzzle/EffectManager.h"
 #include "puzzle/GameManager.h"

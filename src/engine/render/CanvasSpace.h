@@ -36,26 +36,4 @@ inline Affine2 WorldToCanvasMap() {
 }
 }  // namespace canvas
 
-// Where the canvas sits in a window of a given size.
-struct Viewport {
-    int windowWidth = 720;
-    int windowHeight = 1280;
-    float scale = 1.0f;    // window pixels per canvas pixel
-    float offsetX = 0.0f;  // left letterbox bar width, window pixels
-    float offsetY = 0.0f;  // top letterbox bar height, window pixels
-
-    // Largest uniform fit of the canvas into the window, centred.
-    static Viewport Fit(int windowWidth, int windowHeight);
-
-    // Window pixel -> canvas point. Points in the bars map outside Bounds().
-    Vec2 WindowToCanvas(Vec2 window) const;
-    Vec2 CanvasToWindow(Vec2 p) const;
-    // The canvas rectangle in window pixels (x, y = top-left corner there).
-    Rect CanvasInWindow() const;
-    // Canvas rectangle -> window rectangle with (x, y) its top-left corner.
-    Rect CanvasRectToWindow(const Rect& r) const;
-    // The affine taking canvas points to window pixels (flips y).
-    Affine2 CanvasToWindowMap() const;
-};
-
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/render/ColorTarget.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"
-#include "engine/tween/ObjectTweens.h"
 
 namespace engine {
 

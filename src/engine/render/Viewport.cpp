@@ -1,6 +1,8 @@
-#include "engine/render/CanvasSpace.h"
+#include "engine/render/Viewport.h"
 
 #include <algorithm>
+
+#include "engine/render/CanvasSpace.h"
 
 namespace engine {
 

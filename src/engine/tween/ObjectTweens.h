@@ -17,30 +17,15 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vec3.h"
+#include "engine/render/AlphaTarget.h"
 #include "engine/render/Color.h"
+#include "engine/render/ColorTarget.h"
 #include "engine/render/Vec2.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
 
 class GameObject;
-
-// What a component implements so that TweenAnimation (which finds it by
-// interface) can drive it: a colour (images, texts, sprites) ...
-class IColorTarget {
-public:
-    virtual ~IColorTarget() = default;
-    virtual Color GetColor() const = 0;
-    virtual void SetColor(Color color) = 0;
-};
-
-// ... or a transparency of its own (canvas groups).
-class IAlphaTarget {
-public:
-    virtual ~IAlphaTarget() = default;
-    virtual float GetAlpha() const = 0;
-    virtual void SetAlpha(float alpha) = 0;
-};
 
 // A component with a colour (sprites, images, texts): GetColor() and SetColor(Color).
 template <class C>

@@ -17,8 +17,4 @@ void CanvasGroup::Configure(const ComponentConfig& config) {
     ignoreParentGroups_ = config.GetBool("ignoreParentGroups", ignoreParentGroups_);
 }
 
-void Mask::Configure(const ComponentConfig& config) {
-    showMaskGraphic_ = config.GetBool("showMaskGraphic", showMaskGraphic_);
-}
-
 }  // namespace engine

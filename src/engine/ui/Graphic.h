@@ -7,8 +7,8 @@
 // object (the UI system's hit test).
 
 #include "engine/render/Color.h"
+#include "engine/render/ColorTarget.h"
 #include "engine/scene/Component.h"
-#include "engine/tween/ObjectTweens.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

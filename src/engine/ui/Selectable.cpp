@@ -114,13 +114,4 @@ void Selectable::Configure(const ComponentConfig& config) {
     }
 }
 
-void Button::OnPointerClick(const PointerEvent&) {
-    Press();
-}
-
-void Button::Press() {
-    if (!IsActiveAndEnabled() || !IsInteractable()) return;
-    onClick.Invoke();
-}
-
 }  // namespace engine

@@ -6,8 +6,6 @@
 // A disabled control can also take the grey look: its whole subtree (icon,
 // label) draws greyed, and its target image may swap to a disabled sprite.
 //
-// Button: a Selectable whose click runs onClick.
-//
 // Template properties (Selectable): "interactable", "targetGraphic" (child
 // path; default the Image on the same object), "normalColor",
 // "highlightedColor", "pressedColor", "disabledColor", "greyWhenDisabled",
@@ -69,15 +67,6 @@ private:
     bool interactable_ = true;
     bool pressed_ = false;
     bool hovered_ = false;
-};
-
-class Button : public Selectable, public IPointerClickHandler {
-public:
-    UiEvent<> onClick;
-
-    void OnPointerClick(const PointerEvent& event) override;
-    // Clicks as a tap would, if active and interactable.
-    void Press();
 };
 
 }  // namespace engine

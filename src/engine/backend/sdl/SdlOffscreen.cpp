@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/Viewport.h"
 
 namespace engine {
 

@@ -8,6 +8,7 @@
 #include "engine/backend/sdl/SdlPainter.h"
 #include "engine/backend/sdl/SdlSprites.h"
 #include "engine/backend/sdl/SdlText.h"
+#include "engine/render/Viewport.h"
 
 namespace engine {
 

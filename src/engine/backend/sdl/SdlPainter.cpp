@@ -1,4 +1,5 @@
 #include "engine/backend/sdl/SdlPainter.h"
+#include "engine/render/Viewport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,6 +9,7 @@
 #include "engine/render/CanvasSpace.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Viewport.h"
 
 namespace engine {
 

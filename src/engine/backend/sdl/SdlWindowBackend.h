@@ -6,6 +6,7 @@
 
 #include "engine/backend/Backend.h"
 #include "engine/render/CanvasSpace.h"
+#include "engine/render/Viewport.h"
 
 namespace engine {
 

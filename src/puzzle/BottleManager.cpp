@@ -1,0 +1,18 @@
+#include "puzzle/BottleManager.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Vec3;
+
+Ref<GameObject> BottleManager::InitBottle(std::string_view name, Vec3 pos, Ref<GameObject> parent) {
+    return SpawnPlaced(GetTemplate(*this, name), pos, parent);
+}
+
+Ref<GameObject> BottleManager::InitBottle(const engine::TemplateRef& tmpl, Vec3 pos,
+                                          Ref<GameObject> parent) {
+    return SpawnPlaced(tmpl, pos, parent);
+}
+
+}  // namespace game
