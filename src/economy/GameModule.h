@@ -1,30 +1,12 @@
 #pragma once
-// The economy module. For now it holds the game's events; the wallet, prop stocks and
-// day roll-over join it with the economy feature.
+// The economy module. For now it carries the game's events (declared in
+// client/GameEvents.h); the wallet, prop stocks and day roll-over join it with
+// the economy feature.
 
-#include "client/ClientEvent.h"
+#include "client/GameEvents.h"
 
 namespace game {
 
-class GameModule {
-public:
-    // The game's events, created in this order and so numbered 1 to 15.
-    static inline const ClientEvent EventOnRefreshRemoveAds;
-    static inline const ClientEvent EventOnReFreshVipState;
-    static inline const ClientEvent EventOnRefreshPropNum;
-    static inline const ClientEvent EventOnTomorrow;
-    static inline const ClientEvent EventOnWin;
-    static inline const ClientEvent EventOnLevelTitle;
-    static inline const ClientEvent EventOnRefreshCoinDiamond;
-    // The three shop unlock events are raised together, with [price, id].
-    static inline const ClientEvent EventOnRefreshShopWallpaperItem;
-    static inline const ClientEvent EventRefreshShopBallItem;
-    static inline const ClientEvent EventRefreshShopBuretItem;
-    static inline const ClientEvent EventRefreshProp;
-    static inline const ClientEvent EventRefreshBallItem;
-    static inline const ClientEvent EventRefreshBuretItem;
-    static inline const ClientEvent EventRefreshWallpaperItem;
-    static inline const ClientEvent ReFreshGetMoney;
-};
+class GameModule : public GameEvents {};
 
 }  // namespace game

@@ -5,7 +5,7 @@
 
 #include "client/Client.h"
 #include "client/ClientConfig.h"
-#include "economy/GameModule.h"
+#include "client/GameEvents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/random/Random.h"
@@ -461,7 +461,7 @@ void GameManager::LoadNextLevel() {
     services_->RedrawWallpaper();
     services_->HideGiftButton();
     services_->CloseAddBottleHint();
-    GameModule::EventRefreshProp.Trigger();
+    GameEvents::EventRefreshProp.Trigger();
     if (levels->NowLevel() <= 2) services_->ShowGuide(levels->NowLevel());
 }
 
@@ -485,8 +485,8 @@ void GameManager::RestartGame() {
     services_->RedrawWallpaper();
     services_->CloseAddBottleHint();
     services_->OnRestart();
-    GameModule::EventOnWin.Trigger();
-    GameModule::EventRefreshProp.Trigger();
+    GameEvents::EventOnWin.Trigger();
+    GameEvents::EventRefreshProp.Trigger();
 }
 
 void GameManager::UnlockLevel(int level) {
@@ -502,7 +502,7 @@ void GameManager::UnlockLevel(int level) {
     index = 0;
     Init(board_, false, false);
     if (now <= 2) services_->ShowGuide(now);
-    GameModule::EventOnLevelTitle.Trigger();
+    GameEvents::EventOnLevelTitle.Trigger();
     if (Client::IsInited()) Client::Ins()->SaveData();
 }
 
