@@ -30,7 +30,7 @@ protected:
 // Objects in rows of 10 under a few parents, as a board or a list would be.
 void Populate(Engine& engine, int count, bool withTweens) {
     Scene& scene = engine.GetScene();
-    TweenManager& tweens = TweenManager::Of(engine);
+    TweenManager& tweens = engine.GetTweens();
     Ref<GameObject> row;
     for (int i = 0; i < count; ++i) {
         if (i % 10 == 0) row = scene.Create("Row");

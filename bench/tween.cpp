@@ -79,7 +79,7 @@ BENCHMARK(BM_Sequences)->Unit(benchmark::kMicrosecond);
 void BM_ObjectMoves(benchmark::State& state) {
     Engine engine;
     Scene& scene = engine.GetScene();
-    TweenManager& tweens = TweenManager::Of(engine);
+    TweenManager& tweens = engine.GetTweens();
     Ref<GameObject> board = scene.Create("Board");
     board->SetLocalScale({1.5f, 1.5f, 1});
     for (int i = 0; i < kTweens; ++i) {

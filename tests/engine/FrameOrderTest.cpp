@@ -50,7 +50,7 @@ TEST(FrameOrderTest, StepsRunInOrderWithinOneFrame) {
     probe->journal = &journal;
     engine.GetInput().SetHitTest([object](Vec2) { return object; });
     // A tween's first update only starts it, so this one fires in frame 2.
-    TweenManager::Of(engine).DelayedCall(0.01f, [&] { journal.push_back("tween"); });
+    engine.GetTweens().DelayedCall(0.01f, [&] { journal.push_back("tween"); });
     driver.Step();  // frame 1: Start runs unarmed; no fixed step is owed yet
 
     // Arm everything for frame 2, which owes one fixed step.

@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/ObjectTweens.h"
+#include "engine/tween/TweenManager.h"
 
 namespace engine {
 namespace {
@@ -235,27 +236,29 @@ TEST(TweenEngineTest, TheEngineOwnsItsManager) {
     {
         Engine engine;
         t = Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1, 0.5f);
-        EXPECT_EQ(TweenManager::Current()->GetEngine(), &engine);
+        EXPECT_EQ(&Tweens::Manager(), &engine.GetTweens());
         for (int i = 0; i < 10; ++i) engine.Step();
         EXPECT_GT(value, 0.0f);
         EXPECT_TRUE(t);
     }
     EXPECT_FALSE(t);  // gone with its engine
-    EXPECT_EQ(TweenManager::Current(), nullptr);
     {
-        Engine second;  // a new engine gets a new manager
+        Engine second;  // a new engine has a new manager
         t = Tweens::To([&] { return value; }, [&](float v) { value = v; }, 0, 0.5f);
-        EXPECT_EQ(TweenManager::Current()->GetEngine(), &second);
+        EXPECT_EQ(&Tweens::Manager(), &second.GetTweens());
         for (int i = 0; i < 31; ++i) second.Step();
         EXPECT_EQ(value, 0.0f);
-        // A hand-made manager made current meanwhile does not cost the engine its own.
-        TweenManager& own = TweenManager::Of(second);
+        // A hand-made manager does not take the shortcuts from the engine.
         {
             TweenManager local;
-            local.MakeCurrent();
-            EXPECT_EQ(&TweenManager::Of(second), &own);
+            EXPECT_EQ(&Tweens::Manager(), &second.GetTweens());
         }
-        EXPECT_EQ(&Tweens::Manager(), &own);
+        // Nested engines: the shortcuts follow the current (newest) engine.
+        {
+            Engine inner;
+            EXPECT_EQ(&Tweens::Manager(), &inner.GetTweens());
+        }
+        EXPECT_EQ(&Tweens::Manager(), &second.GetTweens());
     }
 }
 

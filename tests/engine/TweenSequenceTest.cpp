@@ -14,8 +14,6 @@ constexpr float kFrame = 1.0f / 60;
 // A manager, a float to animate, and a log of what happened on which frame.
 class TweenSequenceTest : public ::testing::Test {
 public:
-    TweenSequenceTest() { tweens.MakeCurrent(); }
-
     Tween ValueTo(float end, float duration) {
         return tweens.To([this] { return value; }, [this](float v) { value = v; }, end, duration)
             .SetEase(Ease::Linear);

@@ -17,8 +17,6 @@ constexpr float kFrame = 1.0f / 60;
 // A manager driven frame by frame, and a float to animate.
 class TweenTest : public ::testing::Test {
 public:
-    TweenTest() { tweens.MakeCurrent(); }
-
     Tween ValueTo(float end, float duration) {
         return tweens.To([this] { return value; }, [this](float v) { value = v; }, end, duration);
     }
@@ -424,9 +422,8 @@ TEST_F(TweenTest, VectorsAndColoursTweenEveryComponent) {
 
 TEST_F(TweenTest, FloatHandsOutEveryStep) {
     std::vector<int> shown;
-    Tweens::Float(0, 100, 1, [&](float v) {
-        shown.push_back(static_cast<int>(v));
-    }).SetEase(Ease::Linear);
+    tweens.Float(0, 100, 1, [&](float v) { shown.push_back(static_cast<int>(v)); })
+        .SetEase(Ease::Linear);
     Frame();
     Frames(60);
     ASSERT_EQ(shown.size(), 61u);
@@ -455,8 +452,8 @@ TEST_F(TweenTest, UnscaledTweensIgnoreAStoppedClock) {
 TEST_F(TweenTest, DelayedCallWaitsItsTimeOnItsClock) {
     int scaledOn = -1, unscaledOn = -1;
     int frame = 0;
-    Tweens::DelayedCall(0.5f, [&] { scaledOn = frame; });
-    Tweens::DelayedCall(
+    tweens.DelayedCall(0.5f, [&] { scaledOn = frame; });
+    tweens.DelayedCall(
         0.5f, [&] { unscaledOn = frame; }, true);
     for (frame = 0; frame <= 60; ++frame) tweens.Update(frame < 20 ? 0 : kFrame, kFrame);
     EXPECT_EQ(unscaledOn, 30);
@@ -519,7 +516,7 @@ TEST_F(TweenTest, KillTweensOfFindsOnlyThatTarget) {
     Thing a, b;
     float va = 0, vb = 0;
     Tween ta = tweens.To([&] { return va; }, [&](float v) { va = v; }, 1, 1).SetTarget(a.GetId());
-    Tween ta2 = Tweens::Sequence().AppendInterval(1).SetTarget(a.GetId());
+    Tween ta2 = tweens.CreateSequence().AppendInterval(1).SetTarget(a.GetId());
     Tween tb = tweens.To([&] { return vb; }, [&](float v) { vb = v; }, 1, 1).SetTarget(b.GetId());
     Frame();
     EXPECT_TRUE(tweens.IsTweening(a.GetId()));
@@ -674,13 +671,11 @@ TEST_F(TweenTest, ManagerGoneLeavesHandlesNull) {
     Tween t;
     {
         TweenManager local;
-        local.MakeCurrent();
         t = local.To([this] { return value; }, [this](float v) { value = v; }, 1, 1);
         EXPECT_TRUE(t);
     }
     EXPECT_FALSE(t);
     t.Kill();
-    tweens.MakeCurrent();
 }
 
 TEST_F(TweenTest, SettersOnADeadTweenAreCaught) {

@@ -18,7 +18,9 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -53,7 +55,9 @@ Engine::Engine(EngineOptions options)
       input_(std::make_unique<Input>(*this)),
       graphics_(std::make_unique<Graphics>(AssetDir(options.assetDir))),
       audio_(std::make_unique<Audio>(AssetDir(options.assetDir),
-                                     [this] { return time_.unscaledTime; })) {
+                                     [this] { return time_.unscaledTime; })),
+      ui_(std::make_unique<UiSystem>(*this)),
+      tweens_(std::make_unique<TweenManager>()) {
     input_->SetHitTest([this](Vec2 p) { return graphics_->HitTest(p); });
     RegisterUiComponents();  // templates name the canvas UI's components
     LiveEngines().push_back(this);
@@ -68,7 +72,7 @@ Engine::~Engine() {
     resources_.reset();
     scene_.reset();
     routines_->StopEverything();
-    tweenTick_ = {};
+    tweens_.reset();  // frees every tween without running callbacks
     std::erase(LiveEngines(), this);
     application_.reset();
 }
@@ -190,9 +194,9 @@ void Engine::Step() {
         Scene::DispatchScope scope(*scene_);
         routines_->TickFrame();
     }
-    if (tweenTick_) {
+    {
         Scene::DispatchScope scope(*scene_);
-        tweenTick_(time_.deltaTime, time_.unscaledDeltaTime);
+        tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime);
     }
     scene_->RunLateUpdate();
 

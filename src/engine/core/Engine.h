@@ -21,7 +21,13 @@
 // Every pass is a dispatch scope: objects destroyed in it are torn down when
 // it ends (see Scene.h).
 //
-// One engine is current at a time (Engine::Current()), set while it lives.
+// Ownership: the engine owns every subsystem as a member and hands each out by
+// a getter (GetScene, GetTweens, GetUi, ...); nothing else keeps or looks them up.
+//
+// "Current" means one thing: Engine::Current() is the newest engine still
+// alive. Code without an engine at hand (the Tweens:: shortcuts, the PlayerPrefs
+// facade, the client's static helpers) works on the current engine's parts.
+// Tests may nest engines; when the inner one goes, the outer is current again.
 
 #include <cstdint>
 #include <filesystem>
@@ -48,6 +54,8 @@ class Random;
 class Resources;
 class RoutineScheduler;
 class Scene;
+class TweenManager;
+class UiSystem;
 
 struct EngineOptions {
     std::unique_ptr<Backend> backend;  // null: a HeadlessBackend at 60 fps
@@ -64,7 +72,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine made last of those alive, or null.
+    // The newest engine alive, or null.
     static Engine* Current();
 
     // Parts
@@ -81,6 +89,8 @@ public:
     Audio& GetAudio() { return *audio_; }
     Resources& GetResources() { return *resources_; }
     Application& GetApplication() { return *application_; }
+    TweenManager& GetTweens() { return *tweens_; }
+    UiSystem& GetUi() { return *ui_; }
     bool HasApplication() const { return application_ != nullptr; }
     void SetClock(std::unique_ptr<Clock> clock);
 
@@ -104,10 +114,6 @@ public:
     bool IsQuitRequested() const { return quitRequested_; }
     bool IsInFrame() const { return inFrame_; }
 
-    // Tweens advance at step 10 through this hook (TweenManager::Of installs it).
-    using TweenTick = std::function<void(float scaledDelta, float unscaledDelta)>;
-    void SetTweenTick(TweenTick tick) { tweenTick_ = std::move(tick); }
-
     // Application focus: OnApplicationPause(paused) to every active component.
     // Repeated calls with the same state do nothing.
     void SetPaused(bool paused);
@@ -128,6 +134,8 @@ private:
     std::unique_ptr<Graphics>
         graphics_;  // outlive the scene: sprites and sounds unregister on teardown
     std::unique_ptr<Audio> audio_;
+    std::unique_ptr<UiSystem> ui_;  // draws through graphics: made after it, gone before it
+    std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<Application> application_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<Scene> scene_;  // last: torn down first, while the rest still works
@@ -135,7 +143,6 @@ private:
     std::string activeScene_;
     std::optional<std::string> pendingScene_;
     std::vector<InputEvent> scriptedEvents_;
-    TweenTick tweenTick_;
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
     bool quitRequested_ = false;

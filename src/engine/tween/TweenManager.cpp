@@ -11,49 +11,13 @@ namespace engine {
 
 namespace {
 
-TweenManager* current = nullptr;
-// Managers owned by an engine, so that Of() finds an engine's own again.
-std::vector<TweenManager*> engineManagers;
-
 // Callbacks that start tweens whose starts start more tweens: a chain this
 // long in one frame is a loop in game code, not an animation.
 constexpr int kMaxStartRounds = 64;
 
 }  // namespace
 
-TweenManager::TweenManager() {
-    if (!current) current = this;
-}
-
-TweenManager::~TweenManager() {
-    if (current == this) current = nullptr;
-    std::erase(engineManagers, this);
-}
-
-TweenManager* TweenManager::Current() {
-    return current;
-}
-
-void TweenManager::MakeCurrent() {
-    current = this;
-}
-
-TweenManager& TweenManager::Of(Engine& engine) {
-    for (TweenManager* manager : engineManagers) {
-        if (manager->engine_ == &engine) {
-            manager->MakeCurrent();
-            return *manager;
-        }
-    }
-    // Held by the hook's closure, so it goes with the engine (before the scene).
-    auto manager = std::make_shared<TweenManager>();
-    manager->engine_ = &engine;
-    manager->MakeCurrent();
-    engineManagers.push_back(manager.get());
-    engine.SetTweenTick(
-        [manager](float scaled, float unscaled) { manager->Update(scaled, unscaled); });
-    return *manager;
-}
+TweenManager::~TweenManager() = default;
 
 void TweenManager::AddNode(std::unique_ptr<TweenNode> node) {
     assert(node->duration >= 0 && "a tween needs a duration of 0 or more seconds");
@@ -68,6 +32,15 @@ void TweenManager::AddNode(std::unique_ptr<TweenNode> node) {
         node->listIndex = tweens_.size();
         tweens_.push_back(std::move(node));
     }
+}
+
+Tween TweenManager::Float(float from, float to, float duration,
+                          std::function<void(float)> onValue) {
+    return FromTo(
+        [onValue = std::move(onValue)](const float& v) {
+            if (onValue) onValue(v);
+        },
+        from, to, duration);
 }
 
 Sequence TweenManager::CreateSequence() {
@@ -233,20 +206,14 @@ bool TweenManager::IsTweening(ObjectId target) const {
 namespace Tweens {
 
 TweenManager& Manager() {
-    TweenManager* manager = TweenManager::Current();
     Engine* engine = Engine::Current();
-    // A manager made by hand stays current; an engine's serves only that engine.
-    if (manager && (!manager->GetEngine() || manager->GetEngine() == engine)) return *manager;
-    assert(engine && "no TweenManager: start the Engine (or make a TweenManager) first");
-    return TweenManager::Of(*engine);
+    assert(engine &&
+           "Tweens:: needs a running Engine; without one, call a TweenManager's own methods");
+    return engine->GetTweens();
 }
 
 Tween Float(float from, float to, float duration, std::function<void(float)> onValue) {
-    return Manager().FromTo(
-        [onValue = std::move(onValue)](const float& v) {
-            if (onValue) onValue(v);
-        },
-        from, to, duration);
+    return Manager().Float(from, to, duration, std::move(onValue));
 }
 
 engine::Sequence Sequence() {

@@ -1,7 +1,9 @@
 #pragma once
 
-// TweenManager: owns and advances every tween of one engine. Tweens: the
-// shortcuts game code uses, acting on the current manager.
+// TweenManager: owns and advances tweens. Every engine owns one
+// (Engine::GetTweens) and ticks it at its frame loop's tween step; tests and
+// benchmarks may make one by hand and call Update themselves. Tweens: the
+// shortcuts game code uses, acting on the current engine's manager.
 //
 //   Tweens::To([&] { return alpha; }, [&](float a) { alpha = a; }, 1.0f, 0.5f);
 //   Tweens::Float(0, 100, 1.0f, [&](float v) { ShowPercent(v); });
@@ -21,26 +23,13 @@
 
 namespace engine {
 
-class Engine;
-
 class TweenManager {
 public:
-    // The first manager made becomes Current() until it is destroyed.
-    TweenManager();
+    TweenManager() = default;
     // Frees every tween without running callbacks; handles read null afterwards.
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
-
-    // The manager Tweens:: works on (the running engine's), or null.
-    static TweenManager* Current();
-    void MakeCurrent();
-    // The engine's manager, made on first use: the engine owns it (through its
-    // tween hook, which ticks it at the frame loop's tween step) and it is
-    // current from then on. Tweens:: calls this when no manager is current.
-    static TweenManager& Of(Engine& engine);
-    // The engine that owns this manager, or null for one made by hand.
-    Engine* GetEngine() const { return engine_; }
 
     // Advances every playing top-level tween by its frame time, in creation
     // order; called once per frame by the engine after the components' updates.
@@ -58,6 +47,8 @@ public:
     // Tweens between two given values; the setter alone is needed.
     template <class T, class Set>
     Tween FromTo(Set&& setter, const T& from, const std::type_identity_t<T>& to, float duration);
+    // A number from `from` to `to`, handed to onValue at every step.
+    Tween Float(float from, float to, float duration, std::function<void(float)> onValue);
     Sequence CreateSequence();
     // Calls `callback` once after `delay` seconds.
     Tween DelayedCall(float delay, TweenCallback callback, bool unscaled = false);
@@ -97,13 +88,12 @@ private:
     bool dirty_ = false;  // something died or was nested: compact after the walk
     bool warnedBadTime_ = false;
     int live_ = 0;
-    Engine* engine_ = nullptr;  // the engine that owns it, if any
 };
 
-// Shortcuts on the current manager: the running engine's, or one made by hand.
+// Shortcuts on the current engine's manager (Engine::Current()->GetTweens()).
 namespace Tweens {
 
-// The current manager; asserts when there is neither a manager nor an engine.
+// The current engine's manager; asserts when no engine is alive.
 TweenManager& Manager();
 
 template <class Get, class Set, class T = std::decay_t<std::invoke_result_t<Get&>>>

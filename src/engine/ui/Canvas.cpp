@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/Engine.h"
 #include "engine/render/CanvasSpace.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -40,13 +41,13 @@ void Canvas::Configure(const ComponentConfig& config) {
 }
 
 void Canvas::OnEnable() {
-    UiSystem& ui = UiSystem::Of(GetEngine());
+    UiSystem& ui = GetEngine().GetUi();
     sequence_ = ui.NextSequence();
     ui.AddCanvas(Ref<Canvas>(this));
 }
 
 void Canvas::OnDisable() {
-    if (UiSystem* ui = UiSystem::Find(GetEngine())) ui->RemoveCanvas(Ref<Canvas>(this));
+    GetEngine().GetUi().RemoveCanvas(Ref<Canvas>(this));
 }
 
 }  // namespace engine

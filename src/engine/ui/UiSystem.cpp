@@ -19,20 +19,6 @@
 
 namespace engine {
 
-namespace {
-
-// Systems alive now, one per engine; each removes itself when its graphics go.
-std::vector<UiSystem*>& Systems() {
-    static std::vector<UiSystem*> systems;
-    return systems;
-}
-std::vector<Engine*>& SystemEngines() {
-    static std::vector<Engine*> engines;
-    return engines;
-}
-
-}  // namespace
-
 void LogUi(std::string_view message) {
     Log::Warning("ui", message);
 }
@@ -46,36 +32,16 @@ struct UiSystem::Walk {
     bool blocked = false;     // a group above does not block raycasts
 };
 
-UiSystem& UiSystem::Of(Engine& engine) {
-    if (UiSystem* found = Find(engine)) return *found;
-    // Owned by the drawer's closure, so it goes with the engine's graphics.
-    auto system = std::make_shared<UiSystem>(engine);
-    Systems().push_back(system.get());
-    SystemEngines().push_back(&engine);
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
     Graphics& graphics = engine.GetGraphics();
-    graphics.AddDrawer([system](Renderer& renderer) { system->Draw(renderer); });
-    UiSystem* raw = system.get();
-    graphics.SetUiHitTest([raw](Vec2 p) { return raw->HitTest(p); });
-    return *raw;
-}
-
-UiSystem* UiSystem::Find(Engine& engine) {
-    auto& engines = SystemEngines();
-    for (size_t i = 0; i < engines.size(); ++i) {
-        if (engines[i] == &engine) return Systems()[i];
-    }
-    return nullptr;
+    drawer_ = graphics.AddDrawer([this](Renderer& renderer) { Draw(renderer); });
+    graphics.SetUiHitTest([this](Vec2 p) { return HitTest(p); });
 }
 
 UiSystem::~UiSystem() {
-    auto& systems = Systems();
-    for (size_t i = 0; i < systems.size(); ++i) {
-        if (systems[i] == this) {
-            systems.erase(systems.begin() + i);
-            SystemEngines().erase(SystemEngines().begin() + i);
-            break;
-        }
-    }
+    Graphics& graphics = engine_.GetGraphics();
+    graphics.RemoveDrawer(drawer_);
+    graphics.SetUiHitTest({});
 }
 
 void UiSystem::AddCanvas(Ref<Canvas> canvas) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // UiSystem: the canvases of one engine, drawn every frame above the scene and
-// asked first by the hit test. Made on first use by UiSystem::Of (a canvas
-// being enabled does it); it lives as long as the engine's graphics.
+// asked first by the hit test. The engine owns it (Engine::GetUi) from its
+// start to just before its graphics go; canvases add themselves while enabled.
 //
 // Drawing walks each canvas's tree in order, parents first: layout groups
 // place their children, transparency groups multiply their alpha down,
@@ -28,12 +28,12 @@ class Renderer;
 
 class UiSystem {
 public:
-    // The engine's UI system, made (and wired into its graphics) on first use.
-    static UiSystem& Of(Engine& engine);
-    // The engine's UI system if it has one.
-    static UiSystem* Find(Engine& engine);
-    explicit UiSystem(Engine& engine) : engine_(engine) {}
+    // Wires itself into the engine's graphics as a drawer and the UI hit test.
+    explicit UiSystem(Engine& engine);
+    // Unwires itself; the graphics must still be there.
     ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
 
     // Canvases (Canvas::OnEnable/OnDisable call these).
     void AddCanvas(Ref<Canvas> canvas);
@@ -54,6 +54,7 @@ private:
     void Start(Canvas& canvas, Walk& walk);
 
     Engine& engine_;
+    int drawer_ = 0;  // id of its drawer in the engine's graphics
     std::vector<Ref<Canvas>> canvases_;
     uint64_t sequence_ = 0;
 };
