@@ -1,10 +1,15 @@
 #pragma once
 // What every client module offers the host: set-up from the data tables and the save
 // document, a "everyone is ready" call, tear-down, and its member of the save document.
+//
+// A module is an engine Object, so whatever may outlive it (a board controller, a
+// routine waiting across frames) holds it as Ref<T> and finds it gone after a
+// restart, instead of keeping a pointer.
 
 #include <functional>
 #include <string>
 
+#include "engine/core/Object.h"
 #include "framework/json/JPtr.h"
 
 namespace yondo {
@@ -18,7 +23,7 @@ using yondo::JObject;
 using yondo::JPtr;
 using yondo::JsonLiteDB;
 
-class BaseModule {
+class BaseModule : public engine::Object {
 public:
     virtual ~BaseModule() = default;
 

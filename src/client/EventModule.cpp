@@ -5,7 +5,10 @@
 namespace game {
 
 void EventModule::Register(const ClientEvent& evt, EventListener listener) {
-    evtMap_[evt.ID()].push_back(std::move(listener));
+    auto& list = evtMap_[evt.ID()];
+    // Listeners of destroyed screens would otherwise pile up across visits.
+    std::erase_if(list, [](const EventListener& l) { return l.IsStale(); });
+    list.push_back(std::move(listener));
 }
 
 void EventModule::Remove(const ClientEvent& evt, const EventListener& listener) {

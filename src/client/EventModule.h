@@ -11,6 +11,7 @@ namespace game {
 
 class EventModule : public BaseModule {
 public:
+    // Appends; listeners of destroyed engine objects are dropped meanwhile.
     void Register(const ClientEvent& evt, EventListener listener);
     void Remove(const ClientEvent& evt, const EventListener& listener);
     void RemoveAll(const ClientEvent& evt);

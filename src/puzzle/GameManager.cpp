@@ -38,8 +38,12 @@ void GameManager::SetServices(std::unique_ptr<BoardServices> services) {
     services_ = services ? std::move(services) : std::make_unique<BoardServices>();
 }
 
+void GameManager::SetLevels(LevelModule* levels) {
+    levels_ = levels;
+}
+
 LevelModule* GameManager::Levels() const {
-    if (levels_) return levels_;
+    if (LevelModule* levels = levels_.Get()) return levels;
     if (auto host = Client::Ins()) return host->Level;
     return nullptr;
 }
@@ -414,6 +418,9 @@ engine::Routine GameManager::IfWin() {
     services_->AddPlayNum();
     // 6.
     co_await engine::WaitForSeconds(1.0f);
+    // The catalogue may have gone meanwhile (a restart); without it nothing is kept.
+    levels = Levels();
+    if (!levels) co_return;
     // 7.
     services_->ShowWinDialog(stars);
     // 8. Store review; the configuration decides which levels may ask.

@@ -46,9 +46,10 @@ public:
     // Collaborators
     BoardServices& Services() { return *services_; }
     void SetServices(std::unique_ptr<BoardServices> services);
-    // The level catalogue: the one set here, else the client host's; null without either.
+    // The level catalogue: the one set here while it lives, else the client host's;
+    // null without either. Valid for the current statement: ask again after a wait.
     LevelModule* Levels() const;
-    void SetLevels(LevelModule* levels) { levels_ = levels; }
+    void SetLevels(LevelModule* levels);
     // The configuration: the client host's, else the defaults.
     const ClientConfig& Config() const;
     // Bottle completion vibrates when on (encrypted preference "_isVibrate", default on).
@@ -129,7 +130,7 @@ private:
     engine::Ref<Ball> PickRandom(std::vector<engine::Ref<Ball>>& pool);
 
     std::unique_ptr<BoardServices> services_;
-    LevelModule* levels_ = nullptr;  // not owned
+    engine::Ref<LevelModule> levels_;  // not owned
     engine::Ref<engine::GameObject> board_;
     bool winning_ = false;  // the win sequence of this attempt has begun
     int winCount_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -157,6 +158,34 @@ TEST_F(EventModuleTest, ListenerThatThrowsStopsTheDispatch) {
     bus.Register(evt, EventListener::Of(&a, &Board::Refresh));
     EXPECT_THROW(bus.Trigger(evt, {}), std::runtime_error);
     EXPECT_EQ(log, "");
+}
+
+// A screen is an engine object: it may be destroyed without removing its listeners.
+struct Screen : engine::Object {
+    std::string* log = nullptr;
+    void Refresh() { *log += "s"; }
+};
+
+TEST_F(EventModuleTest, ListenersOfADestroyedObjectAreSkippedAndDropped) {
+    auto screen = std::make_unique<Screen>();
+    screen->log = &log;
+    bus.Register(evt, EventListener::Of(screen.get(), &Screen::Refresh));
+    bus.Register(evt, EventListener::Of(&a, &Board::Refresh));
+    game::Multicast<void()> timers;
+    timers.Add(game::Delegate<void()>::Of(screen.get(), &Screen::Refresh));
+    bus.Trigger(evt, {});
+    timers.Invoke();
+    EXPECT_EQ(log, "sas");
+
+    screen.reset();
+    log.clear();
+    bus.Trigger(evt, {});
+    timers.Invoke();
+    EXPECT_EQ(log, "a");
+    bus.Register(evt, EventListener::Of(&b, &Board::Refresh));
+    EXPECT_EQ(bus.ListenerCount(evt), 2u);
+    timers.Add(game::Delegate<void()>::Of(&a, &Board::Refresh));
+    EXPECT_EQ(timers.Count(), 1u);
 }
 
 TEST(ClientEventTest, EventsAreNumberedInCreationOrder) {

@@ -53,6 +53,21 @@ TEST(DriverTest, WallClockMovesOnlyWhenToldUnlessSynced) {
     EXPECT_NEAR(synced.GetClock().NowUnixSeconds() - before, 1.0, 1e-6);
 }
 
+// The driver used to keep a pointer to the clock it made; a clock swapped in
+// afterwards left that pointer dangling and the new clock standing still.
+TEST(DriverTest, AClockSwappedInLaterIsTheOneThatMoves) {
+    DriverOptions options;
+    options.syncClockWithFrames = true;
+    Driver driver(std::move(options));
+    driver.GetEngine().SetClock(std::make_unique<ManualClock>(1000.0, 0));
+    driver.AdvanceClock(60);
+    EXPECT_EQ(driver.GetEngine().GetClock().NowUnix(), 1060);
+    driver.StepSeconds(1);
+    EXPECT_NEAR(driver.GetClock().NowUnixSeconds(), 1061.0, 1e-6);
+    driver.SetLocalTime({2026, 5, 1, 8, 0, 0});
+    EXPECT_EQ(driver.GetEngine().GetClock().NowLocal(), (LocalDateTime{2026, 5, 1, 8, 0, 0}));
+}
+
 TEST(DriverTest, GetTextReadsTheObjectOrTheFirstLabelBelowIt) {
     Driver driver;
     Scene& scene = driver.GetScene();

@@ -191,4 +191,33 @@ TEST(Button, GroupsThatRefuseInteractionStopClicks) {
     EXPECT_EQ(button->onClick.GetListenerCount(), 1u);
 }
 
+// A screen that listens to a button and goes away without removing its listeners.
+class Listener : public Component {
+public:
+    void OnClick() { ++*clicks; }
+    int* clicks = nullptr;
+};
+
+TEST(Button, ListenersOfADestroyedOwnerAreSkippedAndDropped) {
+    Driver driver;
+    Scene& scene = driver.GetScene();
+    Ref<GameObject> root = MakeCanvas(scene, "Canvas");
+    Ref<Button> button = Panel(scene, root, "Ok", 0, 0, 200, 80)->AddComponent<Button>();
+    Ref<GameObject> screen = scene.Create("Screen");
+    Ref<Listener> listener = screen->AddComponent<Listener>();
+    int byMethod = 0, byClosure = 0, unowned = 0;
+    listener->clicks = &byMethod;
+    button->onClick.AddListener(*listener, &Listener::OnClick);
+    button->onClick.AddListener(*listener, [&] { ++byClosure; });
+    button->onClick.AddListener([&] { ++unowned; });
+    driver.Click(Centre());
+    scene.Destroy(screen);
+    driver.Click(Centre());
+    EXPECT_EQ(byMethod, 1);
+    EXPECT_EQ(byClosure, 1);
+    EXPECT_EQ(unowned, 2);
+    button->onClick.AddListener([] {});
+    EXPECT_EQ(button->onClick.GetListenerCount(), 2u);  // the owner's two are gone
+}
+
 }  // namespace

@@ -71,6 +71,25 @@ TEST_F(WinTest, TheWinSequenceRunsInItsOrder) {
     EXPECT_FLOAT_EQ(levels.LeftOverTime, 80.0f);
 }
 
+// The controller used to keep a pointer to the catalogue, and the win sequence kept
+// it across its one-second wait.
+TEST_F(WinTest, ACatalogueGoneDuringTheWinWaitEndsTheSequence) {
+    auto own = std::make_unique<LevelModule>();
+    own->dicLevelDatas[1] = MakeLevel(1, kOneMoveFromWin);
+    own->dicLevelInfo.emplace(1, game::LevelInfoData(1, &own->dicLevelDatas[1]));
+    own->MaxLevel = 1;
+    gm->SetLevels(own.get());
+    own->SetNowLevel(1);
+    ASSERT_TRUE(gm->Init(board, false, false));
+    ASSERT_TRUE(Tap(2));
+    ASSERT_TRUE(Tap(1));
+    EXPECT_EQ(gm->WinCount(), 1);
+    own.reset();
+    EXPECT_EQ(gm->Levels(), nullptr);  // no host in this fixture either
+    driver.StepSeconds(1.05);
+    EXPECT_TRUE(services->winDialogs.empty());
+}
+
 TEST_F(WinTest, ReplayingAnOlderLevelDrawsSmallProgressAndNeverLowersStars) {
     AddLevel(1, kOneMoveFromWin);
     AddLevel(2, kOneMoveFromWin);

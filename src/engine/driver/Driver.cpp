@@ -1,5 +1,6 @@
 #include "engine/driver/Driver.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -27,15 +28,15 @@ Ref<GameObject> FindByName(const GameObject& root, std::string_view name, bool a
 }  // namespace
 
 Driver::Driver(DriverOptions options)
-    : frameDelta_(options.frameDelta), syncClock_(options.syncClockWithFrames) {
+    : utcOffsetSeconds_(options.utcOffsetSeconds),
+      frameDelta_(options.frameDelta),
+      syncClock_(options.syncClockWithFrames) {
     std::unique_ptr<Backend> backend = std::move(options.backend);
     if (!backend) backend = std::make_unique<HeadlessBackend>(options.frameDelta);
     frameDelta_ = backend->GetFrameDelta();
-    auto clock = std::make_unique<ManualClock>(options.clockStart, options.utcOffsetSeconds);
-    clock_ = clock.get();
     EngineOptions e;
     e.backend = std::move(backend);
-    e.clock = std::move(clock);
+    e.clock = std::make_unique<ManualClock>(options.clockStart, options.utcOffsetSeconds);
     e.seed = options.seed;
     e.dataDir = std::move(options.dataDir);
     e.assetDir = std::move(options.assetDir);
@@ -48,10 +49,21 @@ Scene& Driver::GetScene() {
     return engine_->GetScene();
 }
 
+ManualClock& Driver::GetClock() {
+    if (auto* manual = dynamic_cast<ManualClock*>(&engine_->GetClock())) return *manual;
+    assert(!"Driver: the engine's clock is not a ManualClock; SetClock a ManualClock instead");
+    Log::Error("driver", "the engine's clock is not a ManualClock; a manual one takes its place");
+    const double now = engine_->GetClock().NowUnixSeconds();
+    auto manual = std::make_unique<ManualClock>(now, utcOffsetSeconds_);
+    ManualClock& out = *manual;
+    engine_->SetClock(std::move(manual));
+    return out;
+}
+
 void Driver::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         engine_->Step();
-        if (syncClock_) clock_->Advance(engine_->GetTime().unscaledDeltaTime);
+        if (syncClock_) GetClock().Advance(engine_->GetTime().unscaledDeltaTime);
     }
 }
 

@@ -10,7 +10,9 @@
 //   driver.AdvanceClock(24 * 3600);      // tomorrow
 //
 // Frames are 1/60 s. The wall clock is a ManualClock that only moves when told
-// (AdvanceClock, SetLocalTime), unless syncClockWithFrames is set.
+// (AdvanceClock, SetLocalTime), unless syncClockWithFrames is set. The driver
+// keeps no pointer to it: every call asks the engine, so a clock swapped in
+// later with Engine::SetClock (another ManualClock) is the one that moves.
 
 #include <cstdint>
 #include <filesystem>
@@ -51,7 +53,10 @@ public:
 
     Engine& GetEngine() { return *engine_; }
     Scene& GetScene();
-    ManualClock& GetClock() { return *clock_; }
+    // The engine's clock. It must be a ManualClock; after a SetClock with any
+    // other clock this asserts (and, without asserts, logs and puts a
+    // ManualClock at the same time in its place).
+    ManualClock& GetClock();
 
     // Frames
     bool LoadScene(std::string_view name) { return engine_->LoadScene(name); }
@@ -81,8 +86,8 @@ public:
     // Application
     void Pause() { engine_->SetPaused(true); }
     void Resume() { engine_->SetPaused(false); }
-    void AdvanceClock(double seconds) { clock_->Advance(seconds); }
-    void SetLocalTime(const LocalDateTime& local) { clock_->SetLocal(local); }
+    void AdvanceClock(double seconds) { GetClock().Advance(seconds); }
+    void SetLocalTime(const LocalDateTime& local) { GetClock().SetLocal(local); }
 
     // State
     bool IsActive(std::string_view path) const;
@@ -95,7 +100,7 @@ public:
 
 private:
     std::unique_ptr<Engine> engine_;
-    ManualClock* clock_ = nullptr;
+    int utcOffsetSeconds_ = 0;  // of the clock a non-manual one is replaced with
     double frameDelta_ = 1.0 / 60.0;
     bool syncClock_ = false;
 };
