@@ -3,6 +3,12 @@
 # Warnings every target of ours gets.
 function(tubesort_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  # GCC 12 warns that `"text" + std::string(...)` may memcpy 2^63 bytes: its
+  # -Wrestrict reasoning about the inlined string replace is wrong (GCC bug
+  # 105651, fixed in 13), and the strings involved are a few bytes long.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # Sources of a folder, found again whenever a file is added or removed.

@@ -248,7 +248,9 @@ TEST_F(ClientTest, ModuleThatNeverCallsBackOrThrowsStopsStartUp) {
         EXPECT_EQ(done_, 0);
         EXPECT_EQ(journal_, (Journal{"first.Init {}", "stuck.Init {}"}));
         EXPECT_FALSE(log.Contains("[客户端]初始化完成"));
-        if (answer == ProbeModule::Answer::Throw) EXPECT_TRUE(log.Contains("stuck cannot start"));
+        if (answer == ProbeModule::Answer::Throw) {
+            EXPECT_TRUE(log.Contains("stuck cannot start"));
+        }
         host_->Destroy();
         Frames(1);
     }

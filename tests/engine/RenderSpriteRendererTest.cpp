@@ -111,7 +111,7 @@ TEST_F(SpriteRendererTest, PlacesThePictureAtTheWorldTransform) {
 TEST_F(SpriteRendererTest, HitTestFindsTheTopmostRaycastTarget) {
     Ref<SpriteRenderer> tube = Make("Tube", "Style1_buret", 0);  // 1.2 x 4.4 units at the centre
     tube->GetGameObject().SetLocalEulerAngles({0, 0, 90});       // lying down: 4.4 wide, 1.2 high
-    Ref<SpriteRenderer> ball = Make("Ball", "Style1_Ball1", 1);  // 0.96 square at the centre
+    Make("Ball", "Style1_Ball1", 1);                             // 0.96 square at the centre
     Ref<SpriteRenderer> glow = Make("Glow", "Style1_Ball2", 2);
     glow->SetRaycastTarget(false);  // a decoration over everything
     struct Case {

@@ -181,7 +181,9 @@ TEST(RenderTextLayout, WrappedLinesFitAsDrawn) {
         for (const TextRun& run : layout.runs) lineWidths[run.top] += run.width;
         for (auto [top, w] : lineWidths)
             EXPECT_LE(w, width) << "box " << width << ", line at " << top;
-        if (width == 54) EXPECT_EQ(layout.lineCount, 3);  // "aa bb", "cc dd", "ee ff"
+        if (width == 54) {
+            EXPECT_EQ(layout.lineCount, 3);  // "aa bb", "cc dd", "ee ff"
+        }
     }
 }
 

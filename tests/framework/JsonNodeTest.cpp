@@ -333,7 +333,9 @@ TEST(JsonNode, EqualityFollowsClassAndPayload) {
         const auto& c = cases[i];
         EXPECT_EQ(c.a->Equals(c.b), c.equal) << i;
         EXPECT_EQ(c.b->Equals(c.a), c.equal) << i;
-        if (c.equal) EXPECT_EQ(c.a->Hash(), c.b->Hash()) << i;
+        if (c.equal) {
+            EXPECT_EQ(c.a->Hash(), c.b->Hash()) << i;
+        }
     }
     EXPECT_FALSE(JNull::New()->Equals(JPtr<JToken>()));
 }

@@ -158,7 +158,6 @@ private:
             std::string refused;
             for (const solver::Move& move : solution.moves) {
                 // A move counts only when the ball really left one bottle for the other.
-                const Ref<Bottle> from = gm_->bottlesList[static_cast<size_t>(move.from)];
                 const Ref<Bottle> to = gm_->bottlesList[static_cast<size_t>(move.to)];
                 const int before = BallsIn(to);
                 if (!TapBottle(move.from) || !TapBottle(move.to) || BallsIn(to) != before + 1) {

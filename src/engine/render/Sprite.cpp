@@ -41,7 +41,12 @@ SpriteHandle SpriteLibrary::Load(const std::string& key, std::string_view atlas,
     if (file.empty()) {
         LogRender((atlas.empty() ? "texture " : "sprite ") + label + " not found under " + root_);
     } else if (auto info = ReadImageInfo(file)) {
-        sprites_.push_back({std::string(atlas), std::string(name), file, *info});
+        Sprite sprite;
+        sprite.atlas = std::string(atlas);
+        sprite.name = std::string(name);
+        sprite.file = file;
+        sprite.info = *info;
+        sprites_.push_back(std::move(sprite));
         handle.id = static_cast<uint32_t>(sprites_.size());
     }
     byKey_.emplace(key, handle);

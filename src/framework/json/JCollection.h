@@ -244,6 +244,8 @@ JPtr<JToken> JToken::Create(V&& value) {
         return JBool::New(value);
     } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
         return JString::New(std::string(value));
+    } else if constexpr (std::is_array_v<std::remove_reference_t<V>>) {
+        return JString::New(std::string(value));  // a literal: never null
     } else if constexpr (std::is_same_v<std::decay_t<V>, const char*> ||
                          std::is_same_v<std::decay_t<V>, char*>) {
         if (value == nullptr) return JNull::New();
