@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Misuse.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -395,7 +396,9 @@ TEST_F(TweenSequenceTest, SequencesAreBuiltFromNewTweensOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_DEATH(c.misuse(*this), c.message);
+        MisuseCatcher caught;
+        c.misuse(*this);
+        EXPECT_TRUE(caught.CaughtOne(c.message)) << caught.Messages().size() << " reported";
     }
 }
 

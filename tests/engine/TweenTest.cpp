@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Misuse.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -681,8 +682,14 @@ TEST_F(TweenTest, ManagerGoneLeavesHandlesNull) {
 TEST_F(TweenTest, SettersOnADeadTweenAreCaught) {
     Tween t = ValueTo(1, 0.1f);
     t.Kill();
-    EXPECT_DEATH(t.SetEase(Ease::Linear), "SetEase\\(\\) on a dead tween");
-    EXPECT_DEATH(t.Play(), "Play\\(\\) on a dead tween; create a new one");
+    MisuseCatcher caught;
+    t.SetEase(Ease::Linear);
+    EXPECT_TRUE(caught.CaughtOne("SetEase() on a dead tween")) << caught.Messages().size();
+    caught.Clear();
+    t.Play();
+    EXPECT_TRUE(caught.CaughtOne("Play() on a dead tween; create a new one"));
+    Frames(10);
+    EXPECT_FALSE(t.IsActive());  // the calls were ignored
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Misuse.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -14,8 +15,7 @@ namespace {
 // A programming mistake: says what to do instead, then stops a checked build.
 // Release builds log the line and ignore the call.
 void Misuse(std::string_view message) {
-    Log::Error("tween", message);
-    assert(!"tween misuse (see the log line above)");
+    ReportMisuse("tween", message);
 }
 
 bool IsFreshTweenOf(const TweenNode& node) {
