@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -71,12 +72,9 @@ TEST(ApplicationTest, DefaultDataDirFollowsXdg) {
 class DataFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("tubesort-app-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
+        dir = temp_ / "data";  // not made yet: some cases check the game makes it
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    tubesort_test::TempDir temp_{"tubesort-app"};
     std::filesystem::path dir;
 };
 

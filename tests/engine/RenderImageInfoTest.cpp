@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/render/ImageInfo.h"
 #include "engine/render/Sprite.h"
@@ -101,10 +102,7 @@ TEST(RenderImageInfo, PngSizeFromHeader) {
 class SpriteLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("tubesort_sprites_" +
-                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = temp_.Path();
         std::filesystem::create_directories(root_ / "UI");
         std::filesystem::create_directories(root_ / "Style_WallPaper");
         Write("UI/Ball_1_3.svg", R"(<svg width="80" height="80" data-border="0"></svg>)");
@@ -113,11 +111,11 @@ protected:
         Write("Style_WallPaper/Style1_WallPaper.svg", R"(<svg viewBox="0 0 720 1280"></svg>)");
         Write("secret.svg", R"(<svg width="1" height="1"></svg>)");
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
     void Write(const std::string& rel, const std::string& text) {
         std::ofstream(root_ / rel) << text;
     }
 
+    tubesort_test::TempDir temp_{"tubesort-sprites"};
     std::filesystem::path root_;
 };
 

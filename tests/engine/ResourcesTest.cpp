@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -87,17 +88,11 @@ protected:
         gJournal = &journal;
         ComponentRegistry::Register<BoardStub>("BoardStub");
         ComponentRegistry::Register<ButtonStub>("ButtonStub");
-        root =
-            std::filesystem::temp_directory_path() /
-            ("tubesort-res-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = temp_.Path();
         std::filesystem::create_directories(root / "UI");
         engine.GetResources().SetRoot(root);
     }
-    void TearDown() override {
-        std::filesystem::remove_all(root);
-        gJournal = nullptr;
-    }
+    void TearDown() override { gJournal = nullptr; }
     void Write(const std::string& relative, const std::string& text) {
         std::ofstream(root / relative) << text;
     }
@@ -105,6 +100,7 @@ protected:
     enginetest::Journal journal;
     Engine engine;
     Resources& resources = engine.GetResources();
+    tubesort_test::TempDir temp_{"tubesort-res"};
     std::filesystem::path root;
 };
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/driver/Driver.h"
 #include "engine/resources/Resources.h"
@@ -63,9 +64,8 @@ TEST(JsonTemplateLoader, ReadsTheTree) {
 
 TEST(JsonTemplateLoader, LoadsByPathAndBuildsLiveObjects) {
     namespace fs = std::filesystem;
-    fs::path root =
-        fs::temp_directory_path() /
-        ("tubesort_templates_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    tubesort_test::TempDir temp("tubesort-templates");
+    const fs::path& root = temp.Path();
     fs::create_directories(root / "UI");
     std::ofstream(root / "UI" / "ShopDialog.json") << kDialog;
 
@@ -91,7 +91,6 @@ TEST(JsonTemplateLoader, LoadsByPathAndBuildsLiveObjects) {
     ASSERT_TRUE(tubes->GetGroup());
     tubes->Press();
     EXPECT_FALSE(dialog->Find("Tabs/Balls")->GetComponent<Toggle>()->IsOn());
-    fs::remove_all(root);
 }
 
 TEST(JsonTemplateLoader, UnknownComponentIsLeftOutAndNamed) {

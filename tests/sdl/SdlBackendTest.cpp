@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "TempDir.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
@@ -108,10 +109,10 @@ TEST_F(SdlWindowTest, FramesDrawAndScreenshotsWorkWithAWindow) {
     ASSERT_TRUE(ball->AddComponent<SpriteRenderer>()->SetSprite("UI", "Style1_Ball1"));
     engine->Run(3);
     EXPECT_EQ(engine->GetGraphics().LastFrame().CountSprites(), 1u);
-    auto file = std::filesystem::temp_directory_path() / "tubesort_window_shot.png";
+    tubesort_test::TempDir temp("tubesort-window");
+    auto file = temp / "shot.png";
     EXPECT_TRUE(backend_->Screenshot(file));
     EXPECT_TRUE(std::filesystem::file_size(file) > 1000);
-    std::filesystem::remove(file);
 }
 
 TEST_F(SdlWindowTest, SoundPlaysOnTheDummyDevice) {
@@ -166,13 +167,13 @@ TEST(SdlOffscreenBackend, ScreenshotOfTheSceneWithoutADisplay) {
     ball->SetLocalPosition({1, 0, 0});  // canvas centre (460, 640)
     ball->AddComponent<SpriteRenderer>()->SetSprite("UI", "Style1_Ball1");
     engine.Run(5);
-    auto file = std::filesystem::temp_directory_path() / "tubesort_offscreen_shot.png";
+    tubesort_test::TempDir temp("tubesort-offscreen");
+    auto file = temp / "shot.png";
     ASSERT_TRUE(off->Screenshot(file));
     Color centre = off->GetSurface()->PixelAt(460, 640);
     Color empty = off->GetSurface()->PixelAt(100, 100);
     EXPECT_GT(centre.r + centre.g + centre.b, 0.5f);  // the ball, not the black canvas
     EXPECT_LT(empty.r + empty.g + empty.b, 0.05f);
-    std::filesystem::remove(file);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
 }
 

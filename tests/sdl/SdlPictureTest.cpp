@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include "engine/backend/sdl/SdlOffscreen.h"
 #include "engine/backend/sdl/SdlSprites.h"
 #include "engine/render/Renderer.h"
@@ -15,9 +16,7 @@ namespace {
 class SdlPictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("tubesort_sdl_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root_ = temp_.Path();
         std::filesystem::create_directories(root_ / "UI");
         // A red square, and a frame whose 20 px border is blue around a green middle.
         Write("UI/Red.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
@@ -30,7 +29,6 @@ protected:
             <rect width="50" height="100" fill="#FFFFFF"/><rect x="50" width="50" height="100" fill="#000000"/></svg>)");
         library_ = std::make_unique<SpriteLibrary>(root_.string());
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
     void Write(const std::string& rel, const std::string& text) {
         std::ofstream(root_ / rel) << text;
     }
@@ -67,6 +65,7 @@ protected:
         return n;
     }
 
+    tubesort_test::TempDir temp_{"tubesort-sdl"};
     std::filesystem::path root_;
     std::unique_ptr<SpriteLibrary> library_;
 };
