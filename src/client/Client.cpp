@@ -9,6 +9,8 @@
 #include "client/SaveDocument.h"
 #include "client/Utility.h"
 #include "client/WordFilterModule.h"
+#include "economy/GameModule.h"
+#include "economy/PlayerModule.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -69,6 +71,8 @@ void Client::AddModules() {
     TUBESORT_CLIENT_MODULES(TUBESORT_ADD_MODULE)
 #undef TUBESORT_ADD_MODULE
     for (auto& module : extra) modList_.push_back(std::move(module));
+    LevelModule* level = Level;
+    Game->LevelPlayNum = [level] { return level->PlayNum; };
 }
 
 void Client::AddExtraModule(std::unique_ptr<BaseModule> module) {

@@ -34,6 +34,8 @@ class JsonLiteDB;
 #define TUBESORT_CLIENT_MODULES(X)  \
     X(Event, EventModule)           \
     X(WordFilter, WordFilterModule) \
+    X(Player, PlayerModule)         \
+    X(Game, GameModule)             \
     X(Level, LevelModule)
 
 namespace game {

@@ -5,6 +5,7 @@
 
 #include "client/Client.h"
 #include "client/SUtility.h"
+#include "economy/GameModule.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/LevelModule.h"
@@ -47,14 +48,15 @@ float Utility::UnscaledNow() const {
 void Utility::Update() {
     if (!Client::IsInited()) return;
     UpdateTime();
-    // The economy's cool-downs tick here too once the economy module exists.
-    if (LevelModule* level = Client::Ins()->Level) level->Update(GetEngine().GetTime().deltaTime);
+    const float deltaTime = GetEngine().GetTime().deltaTime;
+    if (LevelModule* level = Client::Ins()->Level) level->Update(deltaTime);
+    if (GameModule* game = Client::Ins()->Game) game->FrameUpdate(deltaTime);
 }
 
 void Utility::OnApplicationPause(bool paused) {
     if (!Client::Ins()) return;
     if (paused) {
-        // The economy's pause handler runs first once the economy module exists.
+        if (GameModule* game = Client::Ins()->Game) game->OnAppBackground();
         ExitTime = SUtility::Stamp_NowDateTime();
     }
     // On return the advertising module receives ExitTime (and clears it) once it exists.

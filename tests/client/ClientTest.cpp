@@ -15,6 +15,7 @@
 #include "client/Utility.h"
 #include "client/WordFilterModule.h"
 #include "economy/GameModule.h"
+#include "economy/PlayerModule.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -175,17 +176,19 @@ TEST_F(ClientTest, FirstStartInitialisesEveryModuleWithAnEmptyDocumentAndWritesN
     EXPECT_TRUE(log.Contains("客户端开始初始化"));
     EXPECT_TRUE(log.Contains("[客户端]初始化完成"));
     // The game's own modules come first, in their fixed order.
-    ASSERT_EQ(host_->Modules().size(), 5u);
+    ASSERT_EQ(host_->Modules().size(), 7u);
     EXPECT_EQ(host_->Modules()[0].get(), static_cast<BaseModule*>(host_->Event));
     EXPECT_EQ(host_->Modules()[1].get(), static_cast<BaseModule*>(host_->WordFilter));
-    EXPECT_EQ(host_->Modules()[2].get(), static_cast<BaseModule*>(host_->Level));
+    EXPECT_EQ(host_->Modules()[2].get(), static_cast<BaseModule*>(host_->Player));
+    EXPECT_EQ(host_->Modules()[3].get(), static_cast<BaseModule*>(host_->Game));
+    EXPECT_EQ(host_->Modules()[4].get(), static_cast<BaseModule*>(host_->Level));
     EXPECT_EQ(host_->Level->MaxLevel, 1);
     EXPECT_EQ(host_->WordFilter->filterWords(), (std::vector<std::string>{"alpha", "beta"}));
     EXPECT_EQ(host_->Config->Version, "0.1.0");
 }
 
 TEST_F(ClientTest, SaveDocumentHoldsKeyedModulesInCreationOrder) {
-    Probe("game", "ModGame");
+    Probe("game", "ModDailySign");
     Probe("player", "");             // an empty key saves nothing
     Probe("nothing", "ModNothing");  // a key without a value saves nothing
     Probe("shop", "modShop");
@@ -197,10 +200,11 @@ TEST_F(ClientTest, SaveDocumentHoldsKeyedModulesInCreationOrder) {
     const std::string expected = SaveFile().value_or("");
     JPtr<JObject> saved = JObject::Parse(expected);
     ASSERT_TRUE(saved);
-    // The level catalogue comes before the probes; members follow creation order.
-    EXPECT_EQ(saved->Keys(),
-              (std::vector<std::string>{"ModLevel", "ModGame", "modShop", "ModScan"}));
-    EXPECT_EQ(saved["ModGame"]->ToString(), "{\"by\":\"game\"}");
+    // The game's own modules come before the probes; members follow creation order,
+    // and the player module (an empty key) has none.
+    EXPECT_EQ(saved->Keys(), (std::vector<std::string>{"ModGame", "ModLevel", "ModDailySign",
+                                                       "modShop", "ModScan"}));
+    EXPECT_EQ(saved["ModDailySign"]->ToString(), "{\"by\":\"game\"}");
     EXPECT_EQ(saved["modShop"]->ToString(), "{\"by\":\"shop\"}");
     EXPECT_EQ(expected.find(' '), std::string::npos);  // compact text
     // The save lives in the application's data folder (--data-dir).
@@ -215,7 +219,7 @@ TEST_F(ClientTest, SaveDocumentHoldsKeyedModulesInCreationOrder) {
 }
 
 TEST_F(ClientTest, BackgroundSavesOnlyOnceStartUpHasFinished) {
-    Probe("game", "ModGame", ProbeModule::Answer::Later);
+    Probe("game", "ModDailySign", ProbeModule::Answer::Later);
     engine_->LoadScene("Menu");
     Frames(3);
     ASSERT_FALSE(Client::IsInited());
@@ -228,7 +232,8 @@ TEST_F(ClientTest, BackgroundSavesOnlyOnceStartUpHasFinished) {
     EXPECT_EQ(done_, 1);
     clock_->Advance(30);
     engine_->SetPaused(true);
-    EXPECT_NE(SaveFile().value_or("").find("\"ModGame\":{\"by\":\"game\"}"), std::string::npos);
+    EXPECT_NE(SaveFile().value_or("").find("\"ModDailySign\":{\"by\":\"game\"}"),
+              std::string::npos);
     EXPECT_EQ(game::Utility::Ins()->ExitTime, clock_->NowUnix());
 }
 
