@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (auto inflated = Deflate::Inflate(bytes, 1 << 20)) {
         Check(inflated->size() <= (1 << 20));
-        Check(Deflate::Inflate(Deflate::Compress(*inflated), inflated->size()) == *inflated);
+        auto packed = Deflate::Compress(*inflated);
+        Check(packed && Deflate::Inflate(*packed, inflated->size()) == *inflated);
     }
 
     AESKey::Parse(text, KeyCipher::AES);

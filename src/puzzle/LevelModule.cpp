@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
-#include <stdexcept>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -84,9 +83,13 @@ void LevelModule::LoadTable(const JsonLiteDB& db) {
         LevelData data = ReadRow(reader);
         auto [it, fresh] = rowOfId.emplace(data.ID, reader.Index());
         if (!fresh) {
-            throw std::runtime_error("Level table: ID " + std::to_string(data.ID) +
-                                     " appears twice (rows " + std::to_string(it->second + 1) +
-                                     " and " + std::to_string(reader.Index() + 1) + ")");
+            // Like a broken layout: logged and left out, the first row of the ID kept.
+            engine::Log::Error("level", "Level table: ID " + std::to_string(data.ID) +
+                                            " appears twice (rows " +
+                                            std::to_string(it->second + 1) + " and " +
+                                            std::to_string(reader.Index() + 1) + "); row " +
+                                            std::to_string(reader.Index() + 1) + " is left out");
+            continue;
         }
         ++layouts;
         MaxLevel = std::max(MaxLevel, data.ID);

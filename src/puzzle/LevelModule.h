@@ -24,8 +24,9 @@ public:
 
     // Module
     // Loads the catalogue and restores progress from the save document's "ModLevel".
-    // Throws when two rows share an ID; a layout that breaks the board's rules is
-    // logged and left out, so no board is ever built from it.
+    // A row that cannot be used is logged and left out, and the game runs on: a
+    // second row with an ID already read, or a layout that breaks the board's rules
+    // (so no board is ever built from it).
     void Init(const JsonLiteDB& db, const JPtr<JObject>& json, std::function<void()> cb) override;
     // Every start resumes at the newest unlocked level.
     void Ready() override;

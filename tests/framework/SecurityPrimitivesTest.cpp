@@ -241,7 +241,7 @@ TEST(SecurityDeflate, RoundTripsRawStreams) {
         noise.push_back(static_cast<uint8_t>((x = x * 1664525 + 1013904223) >> 24));
     const Bytes inputs[] = {Bytes(), ToBytes("a"), ToBytes(json), noise, Bytes(300000, 7)};
     for (const Bytes& input : inputs) {
-        Bytes packed = Deflate::Compress(input);
+        Bytes packed = Deflate::Compress(input).value();
         EXPECT_EQ(Deflate::Inflate(packed, input.size()), input) << input.size();
     }
     // Text known from the back end: "hello" deflated raw by another encoder.
@@ -250,13 +250,14 @@ TEST(SecurityDeflate, RoundTripsRawStreams) {
 
 TEST(SecurityDeflate, InflateIsBoundedAndRejectsDamage) {
     // 10 MB of zeros squeezes into about 10 KB: a bomb against a small limit.
-    Bytes bomb = Deflate::Compress(Bytes(10 * 1024 * 1024, 0));
+    Bytes bomb = Deflate::Compress(Bytes(10 * 1024 * 1024, 0)).value();
     ASSERT_LT(bomb.size(), 20000u);
     EXPECT_FALSE(Deflate::Inflate(bomb, 1024 * 1024));
     EXPECT_FALSE(Deflate::Inflate(bomb, 10 * 1024 * 1024 - 1));
     EXPECT_EQ(Deflate::Inflate(bomb, 10 * 1024 * 1024)->size(), 10u * 1024 * 1024);
 
-    Bytes packed = Deflate::Compress(ToBytes("the quick brown fox jumps over the lazy dog"));
+    Bytes packed =
+        Deflate::Compress(ToBytes("the quick brown fox jumps over the lazy dog")).value();
     Bytes truncated(packed.begin(), packed.end() - 3);
     Bytes trailing = packed;
     trailing.push_back(0);

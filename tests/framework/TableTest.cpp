@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "framework/tables/JsonLiteDB.h"
 
 using namespace yondo;
@@ -69,6 +70,34 @@ TEST(JsonLiteDB, EmptyTableReadsNothing) {
     db.Load("{'T':{'Columes':[],'Values':[]}}");
     auto reader = db["T"]->GetReader();
     EXPECT_FALSE(reader.Read());
+}
+
+// A table the data lacks is a data problem: one line and no reader, never an
+// assert or a throw that would stop the game.
+TEST(JsonLiteDB, AReaderOfAMissingTableIsNoneWithOneLine) {
+    struct Case {
+        const char* doc;  // null: nothing loaded
+        const char* name;
+        bool found;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"{'Level':{'Columes':['ID'],'Values':[[1]]}}", "Level", true, nullptr},
+        {"{'Level':{'Columes':['ID'],'Values':[[1]]}}", "Shop", false,
+         "tables: no table \"Shop\" in the data"},
+        {nullptr, "Level", false, "(nothing is loaded)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JsonLiteDB db;
+        if (c.doc) db.Load(c.doc);
+        engine::LogCapture log;
+        auto reader = db.GetReader(c.name);
+        EXPECT_EQ(reader.has_value(), c.found);
+        if (reader) EXPECT_TRUE(reader->Read());
+        EXPECT_EQ(log.Lines().size(), c.logged ? 1u : 0u);
+        if (c.logged) EXPECT_TRUE(log.Contains(c.logged));
+    }
 }
 
 TEST(JsonLiteDB, RowsAreSharedWithTheDocument) {

@@ -236,16 +236,16 @@ TEST_F(LevelModuleTest, CountdownClampsAndStopsWhileNotStarted) {
     EXPECT_EQ(module.LeftOverTime, LevelModule::LEVEL_TIME);
 }
 
-TEST_F(LevelModuleTest, DuplicateIdsFailTheLoad) {
+TEST_F(LevelModuleTest, ASecondRowWithAnIdIsLoggedAndLeftOut) {
     LevelModule module;
-    db_.Load(LevelDoc(
-        R"([1,1,2,1,2,"[[1],[1,1,1]]"],[2,2,2,1,2,"[[1],[1,1,1]]"],[1,3,2,1,2,"[[1],[1,1,1]]"])"));
-    try {
-        module.Init(db_, JObject::Parse("{}"), [] {});
-        FAIL() << "a second row with ID 1 must fail the load";
-    } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "Level table: ID 1 appears twice (rows 1 and 3)");
-    }
+    engine::LogCapture log;
+    ASSERT_TRUE(Start(module, LevelDoc(R"([1,1,2,1,2,"[[1],[1,1,1]]"],[2,2,2,1,2,"[[1],[1,1,1]]"],)"
+                                       R"([1,3,2,1,2,"[[2],[2,2,2]]"])")));
+    EXPECT_EQ(log.Count("Level table: ID 1 appears twice (rows 1 and 3); row 3 is left out"), 1);
+    ASSERT_NE(module.GetLevelData(1), nullptr);
+    EXPECT_EQ(module.GetLevelData(1)->Level, 1);  // the first row of the ID
+    EXPECT_EQ(module.MaxLevel, 2);
+    EXPECT_EQ(module.dicLevelInfo.size(), 2u);
 }
 
 TEST_F(LevelModuleTest, LayoutsThatBreakTheBoardAreLoggedAndLeftOut) {

@@ -21,6 +21,17 @@ struct LogLine {
     std::string Text() const { return tag + ": " + message; }
 };
 
+// One error policy for the whole game, engine included:
+// - A programmer mistake (a call out of order, a stale handle used without a
+//   test) asserts, with a message that suggests the fix ("Play() on a killed
+//   tween; create a new one").
+// - A data or runtime problem (a bad template or table, a missing sprite, a
+//   file that cannot be written, a library call that fails) never asserts: it
+//   logs one line tagged with the subsystem and opening with its context,
+//     Log::Warning("ui", path + ": unknown component \"" + type + "\"");
+//   and the function returns a result the caller checks. The game keeps running.
+// Every subsystem logs through these calls under its own tag; there are no
+// per-subsystem log helpers.
 class Log {
 public:
     static void Info(std::string_view tag, std::string_view message);

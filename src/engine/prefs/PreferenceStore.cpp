@@ -18,9 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void LogPrefs(engine::LogLevel level, const std::string& text) {
-    engine::Log::Write(level, "prefs", text);
-}
+constexpr const char* kTag = "prefs";
 
 // Stored in the "kind" column, so a float that happens to be whole (or a
 // string that looks like a number) comes back as the type it was set with.
@@ -83,8 +81,8 @@ void PreferenceStore::Open() {
         sqlite3_open_v2(path_.c_str(), &db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        LogPrefs(LogLevel::Error, "cannot open " + path_.string() + ": " + DbError(db) +
-                                      "; values are kept in memory only");
+        Log::Error(kTag, "cannot open " + path_.string() + ": " + DbError(db) +
+                             "; values are kept in memory only");
         sqlite3_close_v2(db);
         return;
     }
@@ -93,8 +91,8 @@ void PreferenceStore::Open() {
     if (sqlite3_db_readonly(db_, "main") == 1) {
         // Write-protected: every set would fail, so keep what can be read and
         // carry on in memory rather than throw on each one.
-        LogPrefs(LogLevel::Error,
-                 "read-only database " + path_.string() + "; changes are kept in memory only");
+        Log::Error(kTag,
+                   "read-only database " + path_.string() + "; changes are kept in memory only");
         startedAfresh_ = true;  // a damaged page found while reading does not replace it
         Load();
         CloseDatabase();
@@ -127,8 +125,8 @@ void PreferenceStore::Open() {
                            nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "DELETE FROM prefs", -1, &statements_->removeAll, nullptr) !=
             SQLITE_OK) {
-        LogPrefs(LogLevel::Error, "cannot prepare statements on " + path_.string() + ": " +
-                                      DbError(db_) + "; values are kept in memory only");
+        Log::Error(kTag, "cannot prepare statements on " + path_.string() + ": " + DbError(db_) +
+                             "; values are kept in memory only");
         CloseDatabase();
         return;
     }
@@ -139,8 +137,8 @@ void PreferenceStore::Load() {
     sqlite3_stmt* select = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &select, nullptr) !=
         SQLITE_OK) {
-        LogPrefs(LogLevel::Error, "cannot read " + path_.string() + ": " + DbError(db_) +
-                                      "; values are kept in memory only");
+        Log::Error(kTag, "cannot read " + path_.string() + ": " + DbError(db_) +
+                             "; values are kept in memory only");
         CloseDatabase();
         return;
     }
@@ -183,15 +181,15 @@ void PreferenceStore::Load() {
         return;
     }
     if (skipped > 0)
-        LogPrefs(LogLevel::Warning,
-                 "ignored " + std::to_string(skipped) + " malformed rows in " + path_.string());
+        Log::Warning(kTag,
+                     "ignored " + std::to_string(skipped) + " malformed rows in " + path_.string());
 }
 
 void PreferenceStore::StartAfresh(const std::string& why) {
     // Once only: a fresh database that fails as well points at the folder, not the file.
     std::error_code ec;
     if (startedAfresh_ || !fs::is_regular_file(path_, ec)) {
-        LogPrefs(LogLevel::Error, why + "; values are kept in memory only");
+        Log::Error(kTag, why + "; values are kept in memory only");
         return;
     }
     startedAfresh_ = true;
@@ -201,8 +199,8 @@ void PreferenceStore::StartAfresh(const std::string& why) {
     for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
     fs::rename(path_, aside, ec);
     if (ec) {
-        LogPrefs(LogLevel::Error, why + "; cannot move it aside (" + ec.message() +
-                                      "); values are kept in memory only");
+        Log::Error(kTag, why + "; cannot move it aside (" + ec.message() +
+                             "); values are kept in memory only");
         return;
     }
     for (const char* side : {"-wal", "-shm"}) {
@@ -210,8 +208,8 @@ void PreferenceStore::StartAfresh(const std::string& why) {
         fs::path file = path_.string() + side;
         if (fs::exists(file, ignored)) fs::rename(file, aside + side, ignored);
     }
-    LogPrefs(LogLevel::Error, why + "; kept as " + aside + ", starting a new database with the " +
-                                  std::to_string(values_.size()) + " values read");
+    Log::Error(kTag, why + "; kept as " + aside + ", starting a new database with the " +
+                         std::to_string(values_.size()) + " values read");
     const auto carried = values_;
     Open();
     if (!db_) return;  // Open has said why
@@ -273,7 +271,7 @@ void PreferenceStore::Write(std::string_view key, Value value) {
         int rc = sqlite3_step(s);
         sqlite3_reset(s);
         if (rc != SQLITE_DONE) {
-            LogPrefs(LogLevel::Error, "cannot store \"" + std::string(key) + "\": " + DbError(db_));
+            Log::Error(kTag, "cannot store \"" + std::string(key) + "\": " + DbError(db_));
             throw PlayerPrefsException("Could not store preference value");
         }
     }
@@ -288,8 +286,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
         int rc = sqlite3_step(s);
         sqlite3_reset(s);
         if (rc != SQLITE_DONE) {
-            LogPrefs(LogLevel::Error,
-                     "cannot delete \"" + std::string(key) + "\": " + DbError(db_));
+            Log::Error(kTag, "cannot delete \"" + std::string(key) + "\": " + DbError(db_));
             throw PlayerPrefsException("Could not store preference value");
         }
     }
@@ -304,7 +301,7 @@ void PreferenceStore::DeleteAll() {
         int rc = sqlite3_step(s);
         sqlite3_reset(s);
         if (rc != SQLITE_DONE) {
-            LogPrefs(LogLevel::Error, "cannot delete all values: " + DbError(db_));
+            Log::Error(kTag, "cannot delete all values: " + DbError(db_));
             throw PlayerPrefsException("Could not store preference value");
         }
     }

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/render/RenderLog.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -191,7 +191,7 @@ std::optional<ImageInfo> ReadPngInfo(std::string_view bytes) {
 std::optional<ImageInfo> ReadImageInfo(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        LogRender("cannot open picture " + path);
+        Log::Warning("render", "cannot open picture " + path);
         return std::nullopt;
     }
     // The root tag of our SVGs sits in the first few hundred bytes; a long
@@ -201,7 +201,7 @@ std::optional<ImageInfo> ReadImageInfo(const std::string& path) {
     head.resize(static_cast<size_t>(in.gcount()));
     std::optional<ImageInfo> info =
         head.starts_with("\x89PNG") ? ReadPngInfo(head) : ReadSvgInfo(head);
-    if (!info) LogRender("no size in picture " + path);
+    if (!info) Log::Warning("render", "no size in picture " + path);
     return info;
 }
 

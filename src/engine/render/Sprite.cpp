@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/render/RenderLog.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -39,7 +39,8 @@ SpriteHandle SpriteLibrary::Load(const std::string& key, std::string_view atlas,
     std::string label =
         atlas.empty() ? std::string(name) : std::string(atlas) + "/" + std::string(name);
     if (file.empty()) {
-        LogRender((atlas.empty() ? "texture " : "sprite ") + label + " not found under " + root_);
+        Log::Warning("render", (atlas.empty() ? "texture " : "sprite ") + label +
+                                   " not found under " + root_);
     } else if (auto info = ReadImageInfo(file)) {
         Sprite sprite;
         sprite.atlas = std::string(atlas);
@@ -56,9 +57,10 @@ SpriteHandle SpriteLibrary::Load(const std::string& key, std::string_view atlas,
 SpriteHandle SpriteLibrary::SetPixels(std::string_view name, int width, int height,
                                       std::vector<uint8_t> rgba, bool smooth) {
     if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
-        LogRender("picture @" + std::string(name) + ": " + std::to_string(rgba.size()) +
-                  " bytes do not make " + std::to_string(width) + "x" + std::to_string(height) +
-                  " RGBA pixels");
+        Log::Warning("render", "picture @" + std::string(name) + ": " +
+                                   std::to_string(rgba.size()) + " bytes do not make " +
+                                   std::to_string(width) + "x" + std::to_string(height) +
+                                   " RGBA pixels");
         return {};
     }
     std::string key = "@\n" + std::string(name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -27,8 +28,8 @@ bool Image::SetSprite(std::string_view atlas, std::string_view name) {
 bool Image::SetSpriteRef(std::string_view ref) {
     std::string_view atlas, name;
     if (!SplitSpriteRef(ref, atlas, name)) {
-        LogUi(GetGameObject().GetPath() + ": sprite \"" + std::string(ref) +
-              "\" is not \"Atlas:Name\"");
+        Log::Warning("ui", GetGameObject().GetPath() + ": sprite \"" + std::string(ref) +
+                               "\" is not \"Atlas:Name\"");
         sprite_ = {};
         return false;
     }

@@ -19,10 +19,6 @@
 
 namespace engine {
 
-void LogUi(std::string_view message) {
-    Log::Warning("ui", message);
-}
-
 // What one walk over a canvas tree is for: drawing, or finding a hit.
 struct UiSystem::Walk {
     Renderer* renderer = nullptr;  // drawing when set

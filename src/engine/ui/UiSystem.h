@@ -59,7 +59,4 @@ private:
     uint64_t sequence_ = 0;
 };
 
-// One tagged line ("ui: ...") for a UI data problem the game survives.
-void LogUi(std::string_view message);
-
 }  // namespace engine

@@ -3,10 +3,11 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cassert>
 #include <climits>
 #include <cstdint>
-#include <stdexcept>
+#include <string>
+
+#include "engine/core/Log.h"
 
 namespace yondo {
 
@@ -14,15 +15,27 @@ namespace {
 // Negative window bits select a raw stream in zlib.
 constexpr int kRawWindowBits = -15;
 constexpr size_t kChunk = 64 * 1024;
+constexpr const char* kTag = "deflate";
+
+std::string ZlibError(int rc, const z_stream& z) {
+    return z.msg ? std::string(z.msg) : "zlib code " + std::to_string(rc);
+}
 }  // namespace
 
-Bytes Deflate::Compress(ByteView data) {
+std::optional<Bytes> Deflate::Compress(ByteView data) {
     // One zlib call takes at most 4 GiB; more would be cut short without a word.
-    if (data.size() > UINT_MAX) throw std::length_error("Deflate::Compress: input over 4 GiB");
+    if (data.size() > UINT_MAX) {
+        engine::Log::Error(kTag,
+                           "cannot compress " + std::to_string(data.size()) + " bytes: over 4 GiB");
+        return std::nullopt;
+    }
     z_stream z{};
-    [[maybe_unused]] int rc =
+    int rc =
         deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kRawWindowBits, 8, Z_DEFAULT_STRATEGY);
-    assert(rc == Z_OK && "deflateInit2 failed");
+    if (rc != Z_OK) {
+        engine::Log::Error(kTag, "cannot start compressing: " + ZlibError(rc, z));
+        return std::nullopt;
+    }
     Bytes out(deflateBound(&z, static_cast<uLong>(data.size())));
     z.next_in = const_cast<Bytef*>(data.data());
     z.avail_in = static_cast<uInt>(data.size());
@@ -30,9 +43,14 @@ Bytes Deflate::Compress(ByteView data) {
     z.avail_out = static_cast<uInt>(out.size());
     // deflateBound is enough for one Z_FINISH call.
     rc = deflate(&z, Z_FINISH);
-    assert(rc == Z_STREAM_END && "deflate did not finish within deflateBound");
+    const std::string error = rc == Z_STREAM_END ? std::string() : ZlibError(rc, z);
     out.resize(z.total_out);
     deflateEnd(&z);
+    if (!error.empty()) {
+        engine::Log::Error(kTag,
+                           "cannot compress " + std::to_string(data.size()) + " bytes: " + error);
+        return std::nullopt;
+    }
     return out;
 }
 

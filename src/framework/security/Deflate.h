@@ -11,9 +11,9 @@ namespace yondo {
 
 class Deflate {
 public:
-    // A raw DEFLATE stream of data; throws std::length_error past 4 GiB, the most
-    // one zlib call takes.
-    static Bytes Compress(ByteView data);
+    // A raw DEFLATE stream of data, or nullopt (one "deflate" line logged) past
+    // 4 GiB, the most one zlib call takes, or when zlib fails (out of memory).
+    static std::optional<Bytes> Compress(ByteView data);
     // The inflated bytes, or nullopt when the stream is damaged, ends early, has
     // bytes after its end, or would inflate past maxOutput (so a small hostile
     // body cannot claim gigabytes).

@@ -1,18 +1,26 @@
 #include "framework/security/MD5Util.h"
 
+#include <openssl/err.h>
 #include <openssl/evp.h>
 
-#include <cassert>
+#include <string>
+
+#include "engine/core/Log.h"
 
 namespace yondo {
 
 std::string MD5Util::GetMD5(ByteView bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    // MD5 is in OpenSSL's default provider; it only fails when out of memory.
+    // MD5 is in OpenSSL's default provider; it fails when out of memory, or on a
+    // system whose OpenSSL is set up without it (FIPS mode).
     int ok = EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
-    assert(ok == 1 && length == 16 && "MD5 digest failed");
-    if (ok != 1) return {};
+    if (ok != 1 || length != 16) {
+        char reason[256] = "unknown reason";
+        if (unsigned long code = ERR_get_error()) ERR_error_string_n(code, reason, sizeof reason);
+        engine::Log::Error("md5", std::string("OpenSSL cannot make an MD5 digest: ") + reason);
+        return {};
+    }
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
     hex.reserve(length * 2);

@@ -12,7 +12,8 @@ namespace yondo {
 
 class MD5Util {
 public:
-    // Digest of the text's UTF-8 bytes.
+    // Digest of the text's UTF-8 bytes; empty (one "md5" line logged) when
+    // OpenSSL cannot make one.
     static std::string GetMD5(std::string_view text) { return GetMD5(AsBytes(text)); }
     static std::string GetMD5(ByteView bytes);
     // Digests compared without regard to letter case ("AB12" equals "ab12").

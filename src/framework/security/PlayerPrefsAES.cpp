@@ -33,7 +33,10 @@ void PlayerPrefsAES::SetString(std::string_view key, std::string_view value) {
         engine::Log::Error("prefs-aes", message);
         return;
     }
-    engine::PlayerPrefs::SetString(StoredName(key), *cipher);
+    // No digest (logged by MD5Util): every key would share one empty name.
+    if (std::string name = StoredName(key); !name.empty()) {
+        engine::PlayerPrefs::SetString(name, *cipher);
+    }
 }
 
 void PlayerPrefsAES::SetInt(std::string_view key, int32_t value) {
@@ -53,7 +56,9 @@ void PlayerPrefsAES::SetBool(std::string_view key, bool value) {
 }
 
 std::optional<std::string> PlayerPrefsAES::Read(std::string_view key) {
-    std::string stored = engine::PlayerPrefs::GetString(StoredName(key));
+    const std::string name = StoredName(key);
+    if (name.empty()) return std::nullopt;
+    std::string stored = engine::PlayerPrefs::GetString(name);
     if (stored.empty()) return std::nullopt;
     auto text = AESUtil::DefaultDecrypt(stored);
     if (!text) {
@@ -99,10 +104,11 @@ bool PlayerPrefsAES::GetBool(std::string_view key, bool opt) {
 }
 
 bool PlayerPrefsAES::HasKey(std::string_view key) {
-    return engine::PlayerPrefs::HasKey(StoredName(key));
+    const std::string name = StoredName(key);
+    return !name.empty() && engine::PlayerPrefs::HasKey(name);
 }
 void PlayerPrefsAES::DeleteKey(std::string_view key) {
-    engine::PlayerPrefs::DeleteKey(StoredName(key));
+    if (std::string name = StoredName(key); !name.empty()) engine::PlayerPrefs::DeleteKey(name);
 }
 
 }  // namespace yondo

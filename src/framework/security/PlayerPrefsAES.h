@@ -42,7 +42,8 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
 
-    // The plain store's name for a key: 32 lower-case hex digits.
+    // The plain store's name for a key: 32 lower-case hex digits; empty when no
+    // digest can be made, and then the key is neither stored nor read.
     static std::string StoredName(std::string_view key);
     // The decrypted text, or nullopt when absent or undecodable.
     static std::optional<std::string> Read(std::string_view key);

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "engine/core/Log.h"
+
 namespace yondo {
 
 // [SECTION] Table
@@ -117,10 +119,13 @@ std::shared_ptr<const JsonLiteDB::Table> JsonLiteDB::operator[](std::string_view
     return found == tables_.end() ? nullptr : found->second;
 }
 
-JsonLiteDB::TableReader JsonLiteDB::GetReader(std::string_view name) const {
+std::optional<JsonLiteDB::TableReader> JsonLiteDB::GetReader(std::string_view name) const {
     std::shared_ptr<const Table> table = (*this)[name];
-    assert(table && "JsonLiteDB::GetReader: the data document has no such table");
-    if (!table) throw JsonException("No table '" + std::string(name) + "' in the data document");
+    if (!table) {
+        engine::Log::Warning("tables", "no table \"" + std::string(name) + "\" in the data" +
+                                           (inited_ ? "" : " (nothing is loaded)"));
+        return std::nullopt;
+    }
     return TableReader(std::move(table));
 }
 

@@ -14,6 +14,7 @@
 //   reader["LevelInfo"]->AsString()});
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -97,9 +98,9 @@ public:
     // The table, or an empty handle when absent or nothing is loaded.
     std::shared_ptr<const Table> operator[](std::string_view name) const;
     std::shared_ptr<const Table> GetTable(std::string_view name) const { return (*this)[name]; }
-    // A reader of the named table; asking for a table the data lacks is a
-    // programming error.
-    TableReader GetReader(std::string_view name) const;
+    // A reader of the named table, or none (one "tables" line logged) when the
+    // data lacks it.
+    std::optional<TableReader> GetReader(std::string_view name) const;
     const std::vector<std::string>& TableNames() const { return names_; }
 
 private:
