@@ -149,6 +149,11 @@ Ref<Bottle> GameManager::SpawnBottle(int numberOfBottle) {
     object->SetName("Bottle_" + std::to_string(numberOfBottle));
     bottle->number = numberOfBottle;
     // A reused object carries its last level's fields; none of them may leak.
+    // Its state and balls go first: while the set-up fills the bottles before
+    // it, a completed one checks for a win, which must not read a state left
+    // over from the last board (Init never counts as solved).
+    bottle->State = BottleState::Init;
+    bottle->thisBallsStack.clear();
     bottle->isPlayerFX = false;
     bottle->numberBallBefore = 0;
     bottle->peekBall.Reset();

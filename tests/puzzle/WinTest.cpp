@@ -127,6 +127,42 @@ TEST_F(WinTest, TheNextLevelFollowsAWin) {
     EXPECT_EQ(game::CommandManager::Ins()->Count(), 0);
 }
 
+// Pooled bottles come back with their last level's states: a board built after
+// a win must not read them while its first bottle completes at set-up.
+TEST_F(WinTest, ABoardBuiltAfterAWinIsNeverWonUnplayed) {
+    const struct {
+        const char* what;
+        void (*next)(GameManager&, LevelModule&);
+    } cases[] = {
+        {"next level", [](GameManager& g, LevelModule&) { g.LoadNextLevel(); }},
+        {"restart on the next level",
+         [](GameManager& g, LevelModule& l) {
+             l.SetNowLevel(2);
+             g.RestartGame();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AddLevel(1, kOneMoveFromWin);
+        AddLevel(2, {{{2, 2, 2, 2}, {1, 1, 1}, {1}}, 0});  // complete first, then unsolved
+        levels.SetUnlockedLevel(1);
+        Build(1);
+        ASSERT_TRUE(Tap(2));
+        ASSERT_TRUE(Tap(1));
+        driver.StepSeconds(1.05);
+        const int wins = gm->WinCount();
+        const size_t dialogs = services->winDialogs.size();
+        c.next(*gm, levels);
+        driver.StepSeconds(1.05);
+        EXPECT_EQ(levels.NowLevel(), 2);
+        EXPECT_EQ(gm->WinCount(), wins) << "won without a move";
+        EXPECT_EQ(services->winDialogs.size(), dialogs);
+        EXPECT_EQ(levels.UnlockedLevel(), 2);
+        EXPECT_EQ(B(1)->State, BottleState::Finish);
+        EXPECT_EQ(B(2)->State, BottleState::Ready);
+    }
+}
+
 TEST_F(WinTest, TheStoreReviewIsAskedOnceOnALevelTheConfigurationNames) {
     // The default configuration asks on every tenth level.
     AddLevel(9, kOneMoveFromWin);
