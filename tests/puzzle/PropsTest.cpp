@@ -128,6 +128,23 @@ TEST_F(ShuffleTest, BallCountsStayAndEmptyAndCompleteBottlesAreUntouched) {
     }
 }
 
+// A bottle emptied by play since the last shuffle gave up nothing this time:
+// it must not be dealt the balls it gave up before.
+TEST_F(ShuffleTest, ABottleEmptiedSinceTheLastShuffleIsDealtNothing) {
+    AddLevel(1, {{{1, 1}, {1}, {}}, 0});
+    Build(1);
+    ASSERT_TRUE(gm->transformBall());  // B1 gives up two, B2 one
+    ASSERT_EQ(BallCounts(), (std::vector<int>{2, 1, 0}));
+    for (int move = 0; move < 2; ++move) {
+        ASSERT_TRUE(Tap(1));
+        ASSERT_TRUE(Tap(3));
+        driver.StepSeconds(0.7);
+    }
+    ASSERT_EQ(BallCounts(), (std::vector<int>{0, 1, 2}));
+    ASSERT_TRUE(gm->transformBall());
+    EXPECT_EQ(BallCounts(), (std::vector<int>{0, 1, 2}));
+}
+
 TEST_F(ShuffleTest, ASolvedBoardHasNothingToShuffleOrFinish) {
     AddLevel(1, {{{1, 1, 1, 1}, {}}, 0});
     Build(1);
