@@ -180,13 +180,20 @@ bool GameManager::Init(Ref<GameObject> pos, bool isWin, bool isLoadLevel,
         engine::Log::Error("board", "no level catalogue; the board cannot be built");
         return false;
     }
-    const int level = levels->ClampLevel(levels->NowLevel());
-    if (level != levels->NowLevel()) levels->SetNowLevel(level);
-    const LevelData* data = levels->GetLevelData(level);
-    if (!data) {
-        engine::Log::Error("board", "level " + std::to_string(level) + " has no layout");
+    const int wanted = levels->ClampLevel(levels->NowLevel());
+    const int level = levels->PlayableLevel(wanted);
+    if (level == 0) {
+        engine::Log::Error("board", "level " + std::to_string(wanted) +
+                                        " has no layout, nor has any other; nothing to play");
         return false;
     }
+    if (level != wanted) {
+        engine::Log::Warning("board", "level " + std::to_string(wanted) +
+                                          " has no playable layout; playing level " +
+                                          std::to_string(level) + " instead");
+    }
+    if (level != levels->NowLevel()) levels->SetNowLevel(level);
+    const LevelData* data = levels->GetLevelData(level);
 
     // 3. Rows.
     res = std::min(InitGrid(data->BottleCount), ROWS);

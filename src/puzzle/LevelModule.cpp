@@ -92,12 +92,12 @@ void LevelModule::LoadTable(const JsonLiteDB& db) {
             continue;
         }
         ++layouts;
-        MaxLevel = std::max(MaxLevel, data.ID);
         if (std::string problem = data.Problem(); !problem.empty()) {
             engine::Log::Error("level", "Check Level: " + std::to_string(data.Level) + " " +
                                             problem + " Error!!!!!!!!!!!!!!!!!!!!!");
             continue;
         }
+        MaxLevel = std::max(MaxLevel, data.ID);
         int id = data.ID;
         dicLevelDatas.emplace(id, std::move(data));
     }
@@ -130,7 +130,9 @@ void LevelModule::Restore(const JPtr<JObject>& json) {
 
 void LevelModule::Ready() {
     // UnlockedLevel is MaxLevel + 1 once the last level is won; play stays on the last.
-    SetNowLevel(ClampLevel(UnlockedLevel()));
+    const int level = ClampLevel(UnlockedLevel());
+    const int playable = PlayableLevel(level);
+    SetNowLevel(playable > 0 ? playable : level);
 }
 
 JPtr<JObject> LevelModule::ToJsonValue() const {
@@ -170,6 +172,13 @@ int LevelModule::GetStars() const {
 
 int LevelModule::ClampLevel(int level) const {
     return std::clamp(level, 1, std::max(1, MaxLevel));
+}
+
+int LevelModule::PlayableLevel(int level) const {
+    if (dicLevelDatas.empty()) return 0;
+    auto it = dicLevelDatas.lower_bound(level);
+    if (it != dicLevelDatas.end()) return it->first;
+    return std::prev(it)->first;
 }
 
 void LevelModule::Update(float deltaTime) {

@@ -42,6 +42,10 @@ public:
     int GetStars() const;
     // A level number brought into 1 … MaxLevel (1 when the catalogue is empty).
     int ClampLevel(int level) const;
+    // The level play builds for `level`: itself when its layout was accepted,
+    // else the next playable one above it (so play always gets past a refused
+    // level), else the last one below; 0 when no level can be played.
+    int PlayableLevel(int level) const;
 
     // Countdown: called once per frame by the timers with the frame time.
     void Update(float deltaTime);
@@ -52,6 +56,7 @@ public:
     int UnlockedLevel() const;
     void SetUnlockedLevel(int level);
 
+    // The highest level with a playable layout; refused layouts do not count.
     int MaxLevel = 0;
     // Levels set up since the last interstitial advert; not saved.
     int PlayNum = 0;

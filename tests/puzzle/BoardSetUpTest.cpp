@@ -169,6 +169,31 @@ TEST_F(BoardSetUpTest, BoardNumbersOutsideTheCatalogueAreBroughtIntoIt) {
     EXPECT_LE(levels.UnlockedLevel(), 3);
 }
 
+// Levels 2 and 3 were refused at load: they stay in the catalogue's progress
+// but play never builds an empty board for them.
+TEST_F(BoardSetUpTest, PlayStepsOverLevelsWhoseLayoutWasRefused) {
+    AddLevel(1, {{{1, 1, 1}, {1}}, 0});
+    AddLevel(4, {{{2, 2, 2}, {2}}, 0});
+    const struct {
+        int asked;
+        int played;
+    } cases[] = {{1, 1}, {2, 4}, {3, 4}, {4, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        engine::LogCapture log;
+        levels.SetNowLevel(c.asked);
+        ASSERT_TRUE(gm->Init(board, false, false));
+        EXPECT_EQ(levels.NowLevel(), c.played);
+        EXPECT_EQ(gm->bottlesList.size(), 2u);
+        EXPECT_EQ(log.Contains("has no playable layout; playing level"), c.asked != c.played);
+    }
+    // Past the last playable level, play stays on it.
+    levels.dicLevelDatas.erase(4);
+    levels.SetNowLevel(4);
+    ASSERT_TRUE(gm->Init(board, false, false));
+    EXPECT_EQ(levels.NowLevel(), 1);
+}
+
 TEST_F(BoardSetUpTest, ALevelWithoutLayoutBuildsNothing) {
     engine::LogCapture log;
     levels.SetNowLevel(1);

@@ -266,7 +266,7 @@ TEST_F(LevelModuleTest, LayoutsThatBreakTheBoardAreLoggedAndLeftOut) {
         LevelModule module;
         ASSERT_TRUE(Start(module, LevelDoc(c.row)));
         EXPECT_EQ(module.GetLevelData(1), nullptr);
-        EXPECT_EQ(module.MaxLevel, 1);
+        EXPECT_EQ(module.MaxLevel, 0);  // nothing to play
         EXPECT_EQ(module.dicLevelInfo.size(), 1u);
         EXPECT_TRUE(log.Contains(std::string("Check Level: 1 ") + c.why + " Error!"));
     }
@@ -323,5 +323,24 @@ TEST_F(LevelModuleTest, MissingCellsTakeDefaultsOrFailNamingTheColumn) {
                       std::string::npos)
                 << e.what();
         }
+    }
+}
+
+TEST_F(LevelModuleTest, RefusedLayoutsDoNotCountAsLevelsToReach) {
+    engine::LogCapture log;
+    LevelModule module;
+    // Level 2 breaks the board, and so does the last one.
+    ASSERT_TRUE(Start(module,
+                      LevelDoc(R"([1,1,2,1,2,"[[1],[1,1,1]]"],)"
+                               R"([2,2,1,1,2,"[[1,1],[1,1]]"],)"
+                               R"([3,3,2,1,2,"[[2],[2,2,2]]"],)"
+                               R"([4,4,19,1,2,"[[1,1,1,1]]"])"),
+                      R"({"ModLevel":{"UnlockMaxLevel":2}})"));
+    EXPECT_EQ(module.MaxLevel, 3);
+    EXPECT_EQ(module.dicLevelInfo.size(), 4u);  // progress of every row is kept
+    EXPECT_EQ(module.NowLevel(), 3);            // reached level 2, which cannot be played
+    const int expected[] = {1, 3, 3, 3, 3};     // PlayableLevel(1 … 5)
+    for (int level = 1; level <= 5; ++level) {
+        EXPECT_EQ(module.PlayableLevel(level), expected[level - 1]) << level;
     }
 }
