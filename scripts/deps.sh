@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev zlib1g-dev libsqlite3-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  libfontconfig-dev fonts-noto-cjk
+  libfontconfig-dev fonts-noto-cjk fonts-freefont-ttf
   rapidjson-dev nlohmann-json3-dev
   python3
 )

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/render/Color.h"
 
@@ -19,6 +20,10 @@ enum class TextAnchor {
     LowerCenter = 7,
     LowerRight = 8,
 };
+
+// The built-in font for languages the game's font is not made for: it covers Latin,
+// Cyrillic, Thai and Vietnamese (the SDL back end opens GNU FreeSerif for it).
+inline constexpr std::string_view kFallbackFontName = "Arial.ttf";
 
 struct TextStyle {
     float fontSize = 28;           // canvas pixels (the font's em size)

@@ -75,6 +75,7 @@ void Text::Configure(const ComponentConfig& config) {
     style_.lineSpacing = config.GetFloat("lineSpacing", style_.lineSpacing);
     style_.richText = config.GetBool("richText", style_.richText);
     style_.bold = config.GetBool("bold", style_.bold);
+    style_.font = config.GetString("font", style_.font);
     bestFit_ = config.GetBool("bestFit", bestFit_);
     minSize_ = config.GetFloat("minSize", minSize_);
 }

@@ -8,7 +8,7 @@
 //
 // Template properties: "text", "fontSize", "color", "alignment" (a name such
 // as "MiddleCenter" or its number), "wrap", "lineSpacing", "richText",
-// "bold", "bestFit", "minSize", "raycastTarget" (default false: labels let
+// "bold", "font", "bestFit", "minSize", "raycastTarget" (default false: labels let
 // taps through to the button they sit on).
 
 #include <string>
@@ -41,6 +41,9 @@ public:
     void SetLineSpacing(float spacing) { style_.lineSpacing = spacing; }
     void SetRichText(bool on) { style_.richText = on; }
     void SetBold(bool on) { style_.bold = on; }
+    // Font family; empty for the game's font (see TextStyle::font).
+    const std::string& GetFont() const { return style_.font; }
+    void SetFont(std::string family) { style_.font = std::move(family); }
     // Best fit: shrink toward minSize when the text overflows the rectangle.
     void SetBestFit(bool on, float minSize = 10) { bestFit_ = on, minSize_ = minSize; }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/render/TextStyle.h"
 
 namespace engine {
 
@@ -44,7 +45,48 @@ FontFile FindGameFont() {
     return found;
 }
 
+namespace {
+
+// GNU FreeSerif (Debian's fonts-freefont-ttf): one file with Latin, Cyrillic, Thai and
+// Vietnamese, which no sans face of the usual packages has together.
+FontFile FindFallbackFont() {
+    FontFile found;
+    if (FcInit()) {
+        FcPattern* pattern =
+            FcNameParse(reinterpret_cast<const FcChar8*>("FreeSerif:style=Regular"));
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+            FcChar8* file = nullptr;
+            FcChar8* family = nullptr;
+            int index = 0;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+                FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+                std::string_view(reinterpret_cast<const char*>(family)) == "FreeSerif") {
+                FcPatternGetInteger(match, FC_INDEX, 0, &index);
+                found = {reinterpret_cast<const char*>(file), index};
+            }
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+    }
+    if (found.path.empty()) {
+        const char* fallback = "/usr/share/fonts/truetype/freefont/FreeSerif.ttf";
+        std::error_code ec;
+        if (std::filesystem::exists(fallback, ec)) found = {fallback, 0};
+    }
+    return found;
+}
+
+}  // namespace
+
 FontFile FindFontFamily(std::string_view family) {
+    if (family == kFallbackFontName) {
+        FontFile fallback = FindFallbackFont();
+        if (!fallback.path.empty()) return fallback;
+        // Without the package, the usual stand-in for the name below.
+    }
     std::string name(family);
     for (const char* ext : {".ttf", ".otf", ".ttc", ".TTF"}) {
         if (name.size() > 4 && name.ends_with(ext)) name.resize(name.size() - 4);

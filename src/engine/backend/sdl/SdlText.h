@@ -24,7 +24,8 @@ struct FontFile {
 // Empty path when neither is there.
 FontFile FindGameFont();
 // The installed font fontconfig offers for a family name ("Arial", "Arial.ttf"):
-// the family itself or its usual stand-in. Empty path when there is none.
+// the family itself or its usual stand-in. The built-in fallback name
+// (kFallbackFontName) is GNU FreeSerif when installed. Empty path when there is none.
 FontFile FindFontFamily(std::string_view family);
 
 // Text for the SDL back end: fonts opened per pixel size, measuring for
