@@ -63,6 +63,13 @@ const std::vector<Flag>& Flags() {
              o.scene = v;
              return std::string();
          }},
+        {"--lang", "LANG", "play in en, zh (Simplified Chinese) or zht (Traditional Chinese)",
+         [](LaunchOptions& o, const std::string& v) {
+             if (v != "en" && v != "zh" && v != "zht")
+                 return "--lang needs en, zh or zht, not \"" + v + "\"";
+             o.lang = v;
+             return std::string();
+         }},
         {"--screenshot", "FILE",
          "after the frames (1 without --frames) write a 720x1280 PNG; no display needed",
          [](LaunchOptions& o, const std::string& v) {

@@ -18,6 +18,7 @@ struct LaunchOptions {
     std::string assetDir;           // empty: the built-in resource folder
     std::optional<uint64_t> seed;   // random seed
     std::string scene = "Menu";     // first scene
+    std::string lang;               // "en", "zh" or "zht"; empty: the usual choice
     std::string screenshot;         // draw the last frame offscreen into this PNG, then exit
     // --autoplay A-B: a bot plays levels A to B on the board scene, then exits
     // (non-zero when a level is not won).

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/time/Clock.h"
+#include "framework/localization/LanguageChoice.h"
 #include "framework/resources/JsonTemplateLoader.h"
 #if TUBESORT_HAVE_SDL
 #include "engine/backend/sdl/SdlOffscreenBackend.h"
@@ -78,6 +79,9 @@ int main(int argc, char** argv) {
 
     yondo::JsonTemplateLoader::Register();  // "UI/..." and "Prefabs/..." are JSON files
     game::RegisterScenes(engine);
+    if (!options.lang.empty()) {
+        yondo::LanguageChoice::SetCommandLine(*yondo::ParseLanguage(options.lang));
+    }
     std::string scene = options.scene;
     if (options.autoplay) {
         game::SetBoardAutoplay(options.autoplay->first, options.autoplay->second);

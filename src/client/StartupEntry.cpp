@@ -3,6 +3,7 @@
 #include "client/Client.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
+#include "framework/localization/LanguageChoice.h"
 
 namespace game {
 
@@ -25,10 +26,12 @@ void StartupEntry::RegisterMenuScene(engine::Engine& engine) {
 }
 
 void StartupEntry::Start() {
-    // The game language and its text dictionaries are chosen here first, once
-    // localisation exists.
+    // The language and its dictionaries come first: everything after may show text.
+    const yondo::LanguageEnum language = yondo::LanguageChoice::Start();
     engine::Ref<Client> host = Client::Ins();
     if (!host) host = Client::Create(GetScene());
+    // Before any layer update of the configuration, which reads it.
+    host->Config->SetLanguage(std::string(yondo::LanguageName(language)));
     // Then the loading overlay, the update service and the seasonal snow, with the
     // menu screens.
     engine::Engine* engine = &GetEngine();

@@ -1,7 +1,7 @@
 #pragma once
-// The start-up entry of the "Menu" scene: creates the client host and starts it. The
-// menu's UI root takes this over once the menu screens exist (language, loading
-// overlay, update service, main menu).
+// The start-up entry of the "Menu" scene: chooses the language and loads the text
+// dictionaries, creates the client host and starts it. The menu's UI root takes this
+// over once the menu screens exist (loading overlay, update service, main menu).
 
 #include <functional>
 
