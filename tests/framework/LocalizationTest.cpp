@@ -84,7 +84,9 @@ TEST(LanguageChoiceTest, PreferenceThenLanguageFileThenDeviceThenEnglish) {
         EXPECT_EQ(LanguageChoice::Choose(sources), c.expected)
             << "preference \"" << c.preference << "\", file \"" << c.file.value_or("<none>")
             << "\", device " << static_cast<int>(c.device);
-        if (*c.logged) EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+        if (*c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+        }
     }
 }
 
