@@ -1,7 +1,7 @@
 // Parse and compact-write speed of our JSON library against RapidJSON (DOM)
-// and nlohmann::json, on a generated document shaped like the game's data
-// file (a large "Level" table plus small style, sign-in and wheel tables) and
-// on assets/Data.json when it exists. After the runs the ratios
+// and nlohmann::json, on the generated documents of JsonShapes.h (a table
+// shaped like the game's data file, long strings, doubles) and on
+// assets/Data.json when it exists. bench/json_cat.sh measures whole programs. After the runs the ratios
 // ours/RapidJSON and ours/nlohmann are printed (below 1: ours is faster).
 
 #include <benchmark/benchmark.h>
@@ -17,57 +17,10 @@
 #include <sstream>
 #include <string>
 
+#include "JsonShapes.h"
 #include "framework/json/Json.h"
 
 namespace {
-
-// Rows of ints and a string cell that holds a JSON array of bottles, like the
-// level catalogue; the style tables have short names and prices.
-std::string GenerateData(int levels) {
-    std::mt19937 rng(20240607);
-    std::string out =
-        "{\"Level\":{\"Columes\":[\"ID\",\"Level\",\"BottleCount\",\"Row\",\"Column\","
-        "\"LevelInfo\"],"
-        "\"Values\":[";
-    for (int id = 1; id <= levels; ++id) {
-        int colours = 3 + static_cast<int>(rng() % 12);
-        int bottles = colours + 2;
-        std::string info = "[";
-        for (int b = 0; b < colours; ++b) {
-            if (b) info += ",";
-            info += "[";
-            for (int k = 0; k < 4; ++k) {
-                if (k) info += ",";
-                info += std::to_string(1 + rng() % colours);
-            }
-            info += "]";
-        }
-        info += "]";
-        if (id > 1) out += ",";
-        out += "[" + std::to_string(id) + "," + std::to_string(id) + "," + std::to_string(bottles) +
-               "," + std::to_string(bottles > 10 ? 3 : 2) + "," +
-               std::to_string(bottles > 10 ? 6 : 5) + ",\"" + info + "\"]";
-    }
-    out += "]}";
-    const char* styles[] = {"BallStyle_ID", "BuretStyle_ID", "WallPaperStyle_ID"};
-    for (const char* table : styles) {
-        out += std::string(",\"") + table +
-               "\":{\"Columes\":[\"ID\",\"Name\",\"Price\",\"IsVip\"],\"Values\":[";
-        for (int id = 1; id <= 40; ++id) {
-            if (id > 1) out += ",";
-            out += "[" + std::to_string(id) + ",\"Style " + std::to_string(id) + "\"," +
-                   std::to_string(id * 500) + "," + (id % 7 == 0 ? "true" : "false") + "]";
-        }
-        out += "]}";
-    }
-    out += ",\"Sign_ID\":{\"Columes\":[\"ID\",\"Day\",\"Coin\"],\"Values\":[";
-    for (int d = 1; d <= 7; ++d)
-        out += (d > 1 ? ",[" : "[") + std::to_string(d) + "," + std::to_string(d) + ",100]";
-    out += "]},\"Wheel_ID\":{\"Columes\":[\"ID\",\"Type\",\"Number\",\"Weight\"],\"Values\":[";
-    for (int w = 1; w <= 6; ++w) out += (w > 1 ? ",[" : "[") + std::to_string(w) + ",1,50,0.25]";
-    out += "]}}";
-    return out;
-}
 
 struct Doc {
     std::string name;
@@ -77,7 +30,9 @@ struct Doc {
 std::vector<Doc>& Docs() {
     static std::vector<Doc> docs = [] {
         std::vector<Doc> list;
-        list.push_back({"generated", GenerateData(25000)});
+        list.push_back({"table", jsonshapes::Table(25000)});
+        list.push_back({"strings", jsonshapes::Strings(3'000'000)});
+        list.push_back({"doubles", jsonshapes::Doubles(3'000'000)});
         std::ifstream file(std::string(TUBESORT_ASSET_DIR) + "/Data.json", std::ios::binary);
         if (file) {
             std::stringstream ss;

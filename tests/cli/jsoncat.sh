@@ -31,3 +31,13 @@ rejects "{'a':1" "Input doesn't evaluate to proper JSON text"
 rejects '[1,]' "Invalid token ']' in input string"
 rejects '[@]' "Invalid character '@' in input string"
 rejects '7' "Invalid token '7' in input string"
+
+# Options: --help succeeds, a wrong one is named and exits 2
+"$cat" --help | grep -q "usage: jsoncat" || fail "--help prints no usage"
+status=0
+err=$("$cat" --bogus 2>&1 </dev/null) || status=$?
+[[ $status -eq 2 && "$err" == *"'--bogus'"* ]] || fail "--bogus: exit $status, $err"
+
+# A document larger than the output blocks comes out whole
+big="[$(seq -s, 1 40000)]"
+[[ "$(printf '%s' "$big" | "$cat")" == "$big" ]] || fail "a large document changed"

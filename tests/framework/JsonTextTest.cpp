@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 
 #include "JsonMessageOf.h"
@@ -61,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"[1.7976931348623157e308,-1.7976931348623157e308]",
                   "[1.7976931348623157E+308,-1.7976931348623157E+308]"},
         RoundTrip{"[1.79769313486231e308]", "[1.79769313486231E+308]"},
+        // Below a float's normal range a float would keep only a few bits: a double
+        RoundTrip{"[7.04e-46,-1e-40]", "[7.04E-46,-1E-40]"},
         // Strings: escapes in, ASCII-only escapes out
         RoundTrip{"['\\u00e9\\n']", "[\"\\u00E9\\n\"]"},
         RoundTrip{"[\"\xC3\xA9/\"]", "[\"\\u00E9/\"]"},
@@ -141,17 +149,66 @@ TEST(JsonReader, NumberClassesFollowTheText) {
         JsonToken token;
     };
     const Case cases[] = {
-        {"[7]", JsonToken::Int},           {"[3000000000]", JsonToken::Long},
-        {"[-2147483648]", JsonToken::Int}, {"[-2147483649]", JsonToken::Long},
-        {"[0.1]", JsonToken::Float},       {"[1e38]", JsonToken::Float},
-        {"[1e39]", JsonToken::Double},     {"[2E0]", JsonToken::Float},
+        {"[7]", JsonToken::Int},
+        {"[3000000000]", JsonToken::Long},
+        {"[-2147483648]", JsonToken::Int},
+        {"[-2147483649]", JsonToken::Long},
+        {"[0.1]", JsonToken::Float},
+        {"[1e38]", JsonToken::Float},
+        {"[1e39]", JsonToken::Double},
+        {"[2E0]", JsonToken::Float},
         {"[1e-50]", JsonToken::Double},
+        // The ends of a float's normal range
+        {"[3.4028235e38]", JsonToken::Float},
+        {"[3.4028236e38]", JsonToken::Double},
+        {"[1.17549435e-38]", JsonToken::Float},
+        {"[1.1754942e-38]", JsonToken::Double},
+        {"[7.04e-46]", JsonToken::Double},
+        {"[-0.0]", JsonToken::Float},
     };
     for (const auto& c : cases) {
         JsonReader reader(c.text);
         ASSERT_TRUE(reader.Read());
         ASSERT_TRUE(reader.Read());
         EXPECT_EQ(reader.Token(), c.token) << c.text;
+    }
+}
+
+// The reader's floats are the nearest ones to the text, the writer's digits
+// those of the general format at 7 and 15 digits, for values of every
+// magnitude (the quick paths of both give way to exact ones next to halves).
+TEST(JsonNumbers, FloatsReadNearestAndWriteAsTheGeneralFormat) {
+    std::mt19937_64 rng(11);
+    char text[64];
+    for (int i = 0; i < 100000; ++i) {
+        uint64_t bits = rng();
+        float f;
+        double d;
+        uint32_t low = static_cast<uint32_t>(bits);
+        std::memcpy(&f, &low, sizeof(f));
+        std::memcpy(&d, &bits, sizeof(d));
+        if (!std::isfinite(f) || !std::isfinite(d) || std::abs(d) > 1e308) continue;
+        // Both sides of the point halfway to the next float, and the point itself.
+        double next = std::nextafter(f, std::numeric_limits<float>::infinity());
+        double half = (static_cast<double>(f) + next) / 2;
+        for (double v : {static_cast<double>(f), half, std::nextafter(half, 0.0), d}) {
+            std::snprintf(text, sizeof(text), "%.*e", 1 + static_cast<int>(rng() % 24), v);
+            float want = 0;
+            bool fits = std::from_chars(text, text + std::strlen(text), want).ec == std::errc();
+            std::string document = "[" + std::string(text) + "]";
+            JsonReader reader(document);
+            reader.Read();
+            reader.Read();
+            if (reader.Token() == JsonToken::Float) {
+                ASSERT_EQ(reader.FloatValue(), want) << text;
+            } else {
+                ASSERT_FALSE(fits && std::abs(want) >= std::numeric_limits<float>::min()) << text;
+            }
+        }
+        for (auto [v, digits] : {std::pair{static_cast<double>(f), 7}, std::pair{d, 15}}) {
+            std::snprintf(text, sizeof(text), "%.*G", digits, v);
+            ASSERT_EQ(FormatFloating(v, digits, false), text) << v;
+        }
     }
 }
 
@@ -324,6 +381,25 @@ TEST(JsonWriter, WritesEveryValueKindAndResets) {
     writer.WriteArrayStart();
     writer.WriteArrayEnd();
     EXPECT_EQ(writer.ToString(), "[]");
+}
+
+TEST(JsonWriter, StreamedTextIsTheSameText) {
+    auto root = JToken::Parse("{'a':{'b':[1,2.5,'x',{}],'c':[]},'e':[[true,null],{'f':'g'}]}");
+    for (bool pretty : {false, true}) {
+        JsonWriter whole;
+        whole.SetPrettyPrint(pretty);
+        root->Write(whole);
+        for (size_t block : {1, 7, 4096}) {
+            std::string streamed;
+            JsonWriter writer;
+            writer.SetPrettyPrint(pretty);
+            writer.SetSink([&](std::string_view text) { streamed += text; }, block);
+            root->Write(writer);
+            writer.Flush();
+            EXPECT_EQ(streamed, whole.Text()) << "pretty " << pretty << ", block " << block;
+            EXPECT_EQ(writer.Text(), "");
+        }
+    }
 }
 
 TEST(JsonWriter, NonFiniteNumbersWriteAsNull) {

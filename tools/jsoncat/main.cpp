@@ -2,34 +2,77 @@
 // form, compact by default or pretty with --pretty. Exits 1 with the reader's
 // message on stderr when the text is not JSON.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
-#include <iterator>
 #include <string>
 
 #include "framework/json/Json.h"
+
+namespace {
+
+constexpr size_t BLOCK = 1 << 16;
+
+void Usage(std::FILE* to) {
+    std::fprintf(to,
+                 "usage: jsoncat [--pretty] < in.json\n"
+                 "Prints the JSON text on stdin in the game's compact form, or pretty\n"
+                 "(one tab per level) with --pretty.\n");
+}
+
+// The whole of stdin, read in blocks.
+bool ReadAll(std::string& text) {
+    char block[BLOCK];
+    for (;;) {
+        size_t n = std::fread(block, 1, sizeof(block), stdin);
+        text.append(block, n);
+        if (n < sizeof(block)) return !std::ferror(stdin);
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     bool pretty = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--pretty") == 0) {
             pretty = true;
+        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            Usage(stdout);
+            return 0;
         } else {
-            std::fprintf(stderr, "usage: jsoncat [--pretty] < in.json\n");
+            std::fprintf(stderr, "jsoncat: unknown option '%s'\n", argv[i]);
+            Usage(stderr);
             return 2;
         }
     }
-    std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!ReadAll(text)) {
+        std::fprintf(stderr, "jsoncat: cannot read stdin: %s\n", std::strerror(errno));
+        return 1;
+    }
     try {
         yondo::JPtr<yondo::JToken> root = yondo::JToken::Parse(text);
         if (!root) {
             std::fprintf(stderr, "Input doesn't evaluate to proper JSON text\n");
             return 1;
         }
-        std::string out = pretty ? root->ToFormatString() : root->ToString();
-        std::fwrite(out.data(), 1, out.size(), stdout);
+        // The tree holds its own copies of the strings: the text can go
+        // before the output is made, and the output goes out block by block.
+        std::string().swap(text);
+        yondo::JsonWriter writer;
+        writer.SetPrettyPrint(pretty);
+        writer.SetValidate(false);
+        writer.SetSink(
+            [](std::string_view block) { std::fwrite(block.data(), 1, block.size(), stdout); },
+            BLOCK);
+        root->Write(writer);
+        writer.Flush();
         std::fputc('\n', stdout);
+        if (std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "jsoncat: cannot write stdout: %s\n", std::strerror(errno));
+            return 1;
+        }
         return 0;
     } catch (const yondo::JsonException& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -235,5 +235,9 @@ private:
 // exponent as E, a sign and at least two digits. The JSON form adds ".0"
 // when the text has neither "." nor "E".
 std::string FormatFloating(double value, int digits, bool jsonForm);
+// The same text written at out, which has room for FLOATING_TEXT_MAX + 2
+// characters; returns the end. digits is at most 17.
+constexpr size_t FLOATING_TEXT_MAX = 32;
+char* FormatFloatingTo(char* out, double value, int digits, bool jsonForm);
 
 }  // namespace yondo

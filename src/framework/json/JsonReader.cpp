@@ -1,8 +1,11 @@
 #include "framework/json/JsonReader.h"
 
+#include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 #include "base/Utf8.h"
 
@@ -438,65 +441,188 @@ void JsonReader::LexString(char quote) {
     }
 }
 
-void JsonReader::LexNumber() {
-    const char* start = p_;
-    bool negative = false;
-    if (*p_ == '-') {
-        negative = true;
-        if (++p_ == end_) FailEnd();
+namespace {
+
+constexpr double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The float nearest to digits * 10^exponent (digits: the first 19 significant
+// digits of the literal, the rest dropped), or false when the quick
+// arithmetic cannot be sure of it. Double arithmetic gets within a few units
+// of its last place; the float is certain unless that lands next to a point
+// halfway between two floats, or near the ends of the normal float range,
+// where the exact reader decides.
+bool QuickFloat(uint64_t digits, int exponent, bool negative, float& out) {
+    if (digits == 0) {
+        out = negative ? -0.0f : 0.0f;
+        return true;
     }
+    if (exponent < -22 - 22 || exponent > 22 + 16) return false;
+    double d = static_cast<double>(digits);
+    if (exponent < -22) {
+        d = d / 1e22 / POWERS_OF_TEN[-exponent - 22];
+    } else if (exponent < 0) {
+        d /= POWERS_OF_TEN[-exponent];
+    } else if (exponent > 22) {
+        d = d * 1e22 * POWERS_OF_TEN[exponent - 22];
+    } else {
+        d *= POWERS_OF_TEN[exponent];
+    }
+    if (!(d >= 1.2e-38 && d <= 3.4e38)) return false;
+    uint64_t bits;
+    std::memcpy(&bits, &d, sizeof(bits));
+    // The 29 bits of a double below a float's last place: 1 << 28 is halfway.
+    constexpr uint64_t BELOW = (uint64_t{1} << 29) - 1;
+    constexpr int64_t HALF = int64_t{1} << 28;
+    int64_t fromHalf = static_cast<int64_t>(bits & BELOW) - HALF;
+    if (fromHalf > -64 && fromHalf < 64) return false;
+    out = static_cast<float>(negative ? -d : d);
+    return true;
+}
+
+// Eight ASCII digits at p as their value, or false when one of the bytes is
+// no digit.
+inline bool EightDigits(const char* p, uint64_t& value) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    uint64_t w;
+    std::memcpy(&w, p, sizeof(w));
+    constexpr uint64_t HIGH_NIBBLES = 0xF0F0F0F0F0F0F0F0ull;
+    if (((w & HIGH_NIBBLES) | (((w + 0x0606060606060606ull) & HIGH_NIBBLES) >> 4)) !=
+        0x3333333333333333ull)
+        return false;
+    // Little-endian: the first digit is the lowest byte. Pairs, then fours,
+    // then all eight.
+    w = ((w & 0x0F0F0F0F0F0F0F0Full) * 2561) >> 8;
+    w = ((w & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
+    value = static_cast<uint32_t>(((w & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32);
+    return true;
+}
+
+}  // namespace
+
+void JsonReader::LexNumber() {
+    const char* p = p_;
+    const char* const start = p;
+    const char* const end = end_;
+    // Every failure leaves p_ at the offending character first.
+    auto failChar = [&](const char* at) {
+        p_ = at;
+        FailChar(at);
+    };
+    auto failEnd = [&] {
+        p_ = end;
+        FailEnd();
+    };
+    bool negative = false;
+    if (*p == '-') {
+        negative = true;
+        if (++p == end) failEnd();
+    }
+    // The first 19 significant digits, and how far the point stands from
+    // their end (for the floating forms).
     uint64_t magnitude = 0;
     int digits = 0;
-    if (*p_ == '0') {
-        ++p_;
-        if (p_ < end_ && IsDigit(*p_)) FailChar(p_);
-        digits = 1;
-    } else if (IsDigit(*p_)) {
-        while (p_ < end_ && IsDigit(*p_)) {
-            if (digits < 19) magnitude = magnitude * 10 + static_cast<uint64_t>(*p_ - '0');
+    int shift = 0;
+    if (*p == '0') {
+        ++p;
+        if (p < end && IsDigit(*p)) failChar(p);
+    } else if (IsDigit(*p)) {
+        uint64_t eight;
+        while (digits <= 11 && end - p >= 8 && EightDigits(p, eight)) {
+            magnitude = magnitude * 100000000 + eight;
+            digits += 8;
+            p += 8;
+        }
+        while (p < end && IsDigit(*p)) {
+            if (digits < 19) {
+                magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
+            } else {
+                ++shift;
+            }
             ++digits;
-            ++p_;
+            ++p;
         }
     } else {
-        FailChar(p_);
+        failChar(p);
     }
     bool floating = false;
-    if (p_ < end_ && *p_ == '.') {
+    if (p < end && *p == '.') {
         floating = true;
-        if (++p_ == end_) FailEnd();
-        if (!IsDigit(*p_)) FailChar(p_);
-        while (p_ < end_ && IsDigit(*p_)) ++p_;
-    }
-    if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
-        floating = true;
-        if (++p_ == end_) FailEnd();
-        if (*p_ == '+' || *p_ == '-') {
-            if (++p_ == end_) FailEnd();
+        if (++p == end) failEnd();
+        if (!IsDigit(*p)) failChar(p);
+        if (digits == 0) {
+            while (p < end && *p == '0') {
+                if (shift > -100000) --shift;
+                ++p;
+            }
         }
-        if (!IsDigit(*p_)) FailChar(p_);
-        while (p_ < end_ && IsDigit(*p_)) ++p_;
+        uint64_t eight;
+        while (digits <= 11 && end - p >= 8 && EightDigits(p, eight)) {
+            magnitude = magnitude * 100000000 + eight;
+            digits += 8;
+            shift -= 8;
+            p += 8;
+        }
+        while (p < end && IsDigit(*p)) {
+            if (digits < 19) {
+                magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
+                ++digits;
+                --shift;
+            }
+            ++p;
+        }
     }
+    int exponent = 0;
+    bool exponentFits = true;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        floating = true;
+        if (++p == end) failEnd();
+        bool negativeExponent = false;
+        if (*p == '+' || *p == '-') {
+            negativeExponent = *p == '-';
+            if (++p == end) failEnd();
+        }
+        if (!IsDigit(*p)) failChar(p);
+        while (p < end && IsDigit(*p)) {
+            if (exponent < 100000) {
+                exponent = exponent * 10 + (*p - '0');
+            } else {
+                exponentFits = false;
+            }
+            ++p;
+        }
+        if (negativeExponent) exponent = -exponent;
+    }
+    p_ = p;
     if (floating) {
-        // A float when it fits one (overflow or underflow to zero does not),
-        // else a double; digits beyond a float's precision are dropped.
-        auto asFloat = std::from_chars(start, p_, float_);
-        if (asFloat.ec == std::errc()) {
+        // A float when it keeps its value as a normal float: overflow,
+        // underflow to zero and the subnormal range (where a float keeps only
+        // a few bits of the value) make it a double. Digits beyond a float's
+        // precision are dropped.
+        if (exponentFits && QuickFloat(magnitude, exponent + shift, negative, float_)) {
             token_ = JsonToken::Float;
             return;
         }
-        auto asDouble = std::from_chars(start, p_, double_);
+        auto asFloat = std::from_chars(start, p, float_);
+        if (asFloat.ec == std::errc() &&
+            (float_ == 0 || std::abs(float_) >= std::numeric_limits<float>::min())) {
+            token_ = JsonToken::Float;
+            return;
+        }
+        auto asDouble = std::from_chars(start, p, double_);
         if (asDouble.ec == std::errc()) {
             token_ = JsonToken::Double;
             return;
         }
-        FailToken(start, p_);
+        FailToken(start, p);
     }
     if (digits <= 18) {
         long_ = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
     } else {
-        auto asLong = std::from_chars(start, p_, long_);
+        auto asLong = std::from_chars(start, p, long_);
         // Integers past 64 bits have no node; refuse them rather than round.
-        if (asLong.ec != std::errc()) FailToken(start, p_);
+        if (asLong.ec != std::errc()) FailToken(start, p);
     }
     token_ = (long_ >= INT32_MIN && long_ <= INT32_MAX) ? JsonToken::Int : JsonToken::Long;
 }

@@ -1,5 +1,6 @@
 #include "framework/json/JsonWriter.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "framework/json/JValue.h"
@@ -110,6 +111,7 @@ void JsonWriter::Reset() {
     stack_.clear();
     stack_.push_back(Context{});
     complete_ = false;
+    handedOver_ = false;
 }
 
 std::string JsonWriter::TakeText() {
@@ -118,14 +120,32 @@ std::string JsonWriter::TakeText() {
     return text;
 }
 
+void JsonWriter::SetSink(std::function<void(std::string_view)> sink, size_t blockBytes) {
+    sink_ = std::move(sink);
+    flushAt_ = sink_ ? std::max<size_t>(blockBytes, 1) : SIZE_MAX;
+    if (sink_) text_.reserve(flushAt_ + 256);
+}
+
+void JsonWriter::Flush() {
+    if (!sink_ || text_.empty()) return;
+    sink_(text_);
+    handedOver_ = true;
+    text_.clear();
+}
+
+void JsonWriter::HandOver() {
+    if (text_.size() >= flushAt_) Flush();
+}
+
 void JsonWriter::NewLine(size_t level) {
-    if (text_.empty()) return;
+    if (text_.empty() && !handedOver_) return;
     text_.push_back('\n');
     text_.append(level * static_cast<size_t>(indentValue_ > 0 ? indentValue_ : 0), '\t');
 }
 
 // Separator and line break before a value; the checks for a scalar.
 void JsonWriter::BeforeValue() {
+    HandOver();
     Context& ctx = stack_.back();
     if (validate_) {
         if (complete_) throw JsonException("A complete JSON symbol has already been written");
@@ -143,6 +163,7 @@ void JsonWriter::BeforeValue() {
 
 // The checks for an opening bracket, then its separator.
 void JsonWriter::BeforeOpen() {
+    HandOver();
     Context& ctx = stack_.back();
     if (validate_) {
         if (complete_) throw JsonException("A complete JSON symbol has already been written");
@@ -259,12 +280,14 @@ void JsonWriter::Write(uint64_t value) {
 
 void JsonWriter::Write(float value) {
     BeforeValue();
-    text_ += FormatFloating(value, 7, true);
+    char buffer[FLOATING_TEXT_MAX + 2];
+    text_.append(buffer, FormatFloatingTo(buffer, value, 7, true));
 }
 
 void JsonWriter::Write(double value) {
     BeforeValue();
-    text_ += FormatFloating(value, 15, true);
+    char buffer[FLOATING_TEXT_MAX + 2];
+    text_.append(buffer, FormatFloatingTo(buffer, value, 15, true));
 }
 
 }  // namespace yondo

@@ -10,6 +10,7 @@
 // before every member, element and closing bracket and indents with tabs.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,11 @@ public:
     std::string ToString() const { return text_; }
     // Moves the text out; the writer is then Reset.
     std::string TakeText();
+    // Streams the text instead of keeping it: whenever at least blockBytes
+    // are waiting, they go to sink and the text starts again (so Text() holds
+    // only what has not been handed over). Flush hands over the rest.
+    void SetSink(std::function<void(std::string_view)> sink, size_t blockBytes = 1 << 16);
+    void Flush();
 
     // Appends s as a quoted, escaped JSON string (UTF-8 in, ASCII out).
     static void AppendQuoted(std::string& out, std::string_view s);
@@ -70,6 +76,7 @@ private:
     };
 
     void BeforeValue();
+    void HandOver();
     void BeforeOpen();
     void NewLine(size_t level);
 
@@ -79,6 +86,9 @@ private:
     int indentValue_ = 1;
     bool validate_ = true;
     bool complete_ = false;
+    std::function<void(std::string_view)> sink_;
+    size_t flushAt_ = SIZE_MAX;  // text size that hands a block to sink_
+    bool handedOver_ = false;    // some text already went to sink_
 };
 
 }  // namespace yondo
