@@ -76,7 +76,12 @@ const ClientConfig& Config() {
 engine::Routine WaitForGuide(std::weak_ptr<bool> alive, GameModule* game, bool isNeedWait,
                              std::function<void()> action) {
     if (isNeedWait) {
-        co_await engine::WaitUntil([alive, game] { return alive.expired() || game->isStartGuide; });
+        // The predicate keeps only plain pointers (the token lives in this frame, which
+        // outlives the wait): this compiler may destroy a co_await operand's captures
+        // twice.
+        const std::weak_ptr<bool>* token = &alive;
+        co_await engine::WaitUntil(
+            [token, game] { return token->expired() || game->isStartGuide; });
         if (alive.expired()) co_return;
     }
     if (action) action();

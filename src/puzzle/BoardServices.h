@@ -55,7 +55,9 @@ public:
     // dialog is the economy's business then).
     virtual bool SpendExtraBottle() { return true; }
     // The prop tutorials of set-up: 1 undo (waits for a move), 2 shuffle, 3 auto-finish.
-    virtual void CheckGuide(int propHint) {}  // GameModule.CheckGuide, GameBoard.PlayPronGuide
+    virtual void CheckGuide(int propHint) {}  // GameModule.CheckGuide
+    // The prop hint itself, once CheckGuide lets it show.
+    virtual void PlayPropGuide(int propHint) {}  // GameBoard.PlayPronGuide
     // Store review prompt state.
     virtual bool IsAlreadyPraise() const { return alreadyPraise; }
     virtual void SetAlreadyPraise(bool on) { alreadyPraise = on; }

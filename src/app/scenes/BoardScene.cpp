@@ -21,6 +21,7 @@
 #include "puzzle/EffectManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/LevelModule.h"
+#include "screens/EconomyBoardServices.h"
 #include "solver/Solver.h"
 
 namespace game {
@@ -43,9 +44,9 @@ Autoplay& AutoplayState() {
     return state;
 }
 
-// The board alone has no result screen: the stars it would show are kept, and
-// the next level follows a moment later.
-class BoardSceneServices : public BoardServices {
+// The board with the real economy but no result screen yet: the stars it would
+// show are kept, and the next level follows a moment later.
+class BoardSceneServices : public EconomyBoardServices {
 public:
     void ShowWinDialog(int stars) override {
         lastStars = stars;

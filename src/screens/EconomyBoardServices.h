@@ -1,0 +1,30 @@
+#pragma once
+// What the board asks of the economy, answered by the live host's GameModule and
+// PlayerModule: the pot a completed bottle fills, the gift bar's increment and the
+// won-level count of a win, the move flag the prop tutorial waits for, the review
+// prompt's state, and the extra bottle paid from the VIP's daily bottles or the
+// bought ones. Everything else keeps the stand-in behaviour of BoardServices, and so
+// does everything here while no host runs (a board on its own).
+
+#include "puzzle/BoardServices.h"
+
+namespace game {
+
+class EconomyBoardServices : public BoardServices {
+public:
+    void AddBankMoney() override;
+    void SetAddProgressNum(int amount) override;
+    void AddPlayNum() override;
+    void SetStartGuide() override;
+    // A VIP spends one of the day's VIP bottles while any are left, anyone else one
+    // bought bottle; false when that stock is empty (the bottle purchase dialog's turn).
+    bool SpendExtraBottle() override;
+    // The undo tutorial waits for the player's first move; the others show at once.
+    void CheckGuide(int propHint) override;
+    bool IsAlreadyPraise() const override;
+    void SetAlreadyPraise(bool on) override;
+    bool IsFirstPraise() const override;
+    void SetFirstPraise(bool on) override;
+};
+
+}  // namespace game
