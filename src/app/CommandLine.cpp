@@ -88,6 +88,12 @@ const std::vector<Flag>& Flags() {
              o.autoplay = std::make_pair(first, last);
              return std::string();
          }},
+        {"--verbose", nullptr,
+         "show every log line on the terminal (the log file in the data folder has them all)",
+         [](LaunchOptions& o, const std::string&) {
+             o.verbose = true;
+             return std::string();
+         }},
         {"--help", nullptr, "show this help and exit",
          [](LaunchOptions& o, const std::string&) {
              o.help = true;

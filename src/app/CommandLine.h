@@ -23,6 +23,7 @@ struct LaunchOptions {
     // --autoplay A-B: a bot plays levels A to B on the board scene, then exits
     // (non-zero when a level is not won).
     std::optional<std::pair<int, int>> autoplay;
+    bool verbose = false;  // every log line on the terminal, not only warnings and errors
     bool help = false;
 };
 

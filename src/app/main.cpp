@@ -37,6 +37,18 @@ std::unique_ptr<engine::Backend> MakeBackend(const game::LaunchOptions& options)
 #endif
 }
 
+// The whole log of this run goes to "tubesort.log" in the data folder; the
+// run before it is kept as "tubesort.prev.log".
+void StartLogFile(const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    const std::filesystem::path file = dataDir / "tubesort.log";
+    if (std::filesystem::is_regular_file(file, ec)) {
+        std::filesystem::rename(file, dataDir / "tubesort.prev.log", ec);
+    }
+    engine::Log::OpenFile(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,11 +72,19 @@ int main(int argc, char** argv) {
     }
 #endif
 
+    // The terminal gets warnings and errors (results go to stdout); the log
+    // file gets everything.
+    engine::Log::SetTerminalLevel(options.verbose ? engine::LogLevel::Info
+                                                  : engine::LogLevel::Warning);
+    const std::filesystem::path dataDir = options.dataDir.empty()
+                                              ? engine::Application::DefaultDataDir()
+                                              : std::filesystem::path(options.dataDir);
+    StartLogFile(dataDir);
+
     engine::EngineOptions engineOptions;
     engineOptions.backend = MakeBackend(options);
     engineOptions.seed = options.seed;
-    engineOptions.dataDir = options.dataDir.empty() ? engine::Application::DefaultDataDir()
-                                                    : std::filesystem::path(options.dataDir);
+    engineOptions.dataDir = dataDir;
     engineOptions.assetDir = options.assetDir;
     engine::Engine engine(std::move(engineOptions));
 #if TUBESORT_HAVE_SDL

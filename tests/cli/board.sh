@@ -5,7 +5,7 @@
 set -euo pipefail
 d=$(mktemp -d); trap 'rm -rf "$d"' EXIT
 log="$d/log"
-"$BIN/src/app/tubesort" --headless --scene board --frames 60 --data-dir "$d/data" >"$log" 2>&1 || {
+"$BIN/src/app/tubesort" --headless --verbose --scene board --frames 60 --data-dir "$d/data" >"$log" 2>&1 || {
     echo "the board scene failed:"; cat "$log"; exit 1; }
 grep -q "LevelStart level=1" "$log" || { echo "no level was built:"; cat "$log"; exit 1; }
 

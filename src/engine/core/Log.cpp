@@ -1,6 +1,8 @@
 #include "engine/core/Log.h"
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <mutex>
 
 namespace engine {
@@ -13,6 +15,8 @@ struct LogState {
     std::mutex mutex;
     Log::Hook hook;
     LogLevel minLevel = LogLevel::Info;
+    LogLevel terminalLevel = LogLevel::Info;
+    std::FILE* file = nullptr;
 };
 
 LogState& State() {
@@ -29,6 +33,22 @@ const char* Prefix(LogLevel level) {
         default:
             return "";
     }
+}
+
+// Local wall-clock time to the millisecond, then a space.
+std::string TimeStamp() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d ", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                  static_cast<int>(millis));
+    return text;
 }
 
 }  // namespace
@@ -50,7 +70,39 @@ void Log::Write(LogLevel level, std::string_view tag, std::string_view message) 
     LogLine line{level, std::string(tag), std::string(message)};
     if (state.hook && !state.hook(line)) return;
     std::string text = Prefix(level) + line.Text() + "\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    if (state.file) {
+        std::fputs(TimeStamp().c_str(), state.file);
+        std::fwrite(text.data(), 1, text.size(), state.file);
+    }
+    if (level >= state.terminalLevel) std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+void Log::SetTerminalLevel(LogLevel level) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.terminalLevel = level;
+}
+
+bool Log::OpenFile(const std::filesystem::path& file) {
+    std::FILE* opened = std::fopen(file.c_str(), "w");
+    if (!opened) {
+        Warning("log",
+                "cannot write the log file " + file.string() + "; logging to the terminal only");
+        return false;
+    }
+    std::setvbuf(opened, nullptr, _IOLBF, 4096);
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.file) std::fclose(state.file);
+    state.file = opened;
+    return true;
+}
+
+void Log::CloseFile() {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.file) std::fclose(state.file);
+    state.file = nullptr;
 }
 
 void Log::SetHook(Hook hook) {

@@ -1,9 +1,13 @@
 #pragma once
 
-// The engine's log: one line per message on stderr, "<tag>: <message>", with a
-// level letter in front for warnings and errors. A hook sees every line first,
-// so tests can capture what was logged (LogCapture below).
+// The engine's log: one line per message, "<tag>: <message>", with a level
+// letter in front for warnings and errors. Two outputs: the terminal (stderr),
+// which shows lines from its own level up (the game shows warnings and errors
+// there, everything with --verbose), and a log file, which takes every line
+// with its time. A hook sees every line first, so tests can capture what was
+// logged (LogCapture below).
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,6 +49,16 @@ public:
     static void SetHook(Hook hook);
     // Lines below this level are dropped (hook included). Default Info.
     static void SetMinLevel(LogLevel level);
+
+    // Outputs
+    // The terminal shows lines from this level up. Default Info.
+    static void SetTerminalLevel(LogLevel level);
+    // Every line also goes to this file from now on (replacing its content),
+    // "yyyy-MM-dd HH:mm:ss.mmm <line>", written out line by line so a crash
+    // keeps what came before it. False, with a warning, when it cannot be
+    // opened; the terminal then stays the only output.
+    static bool OpenFile(const std::filesystem::path& file);
+    static void CloseFile();
 };
 
 // Collects every line logged while it lives, and keeps them off stderr unless

@@ -1,12 +1,47 @@
 #include "engine/backend/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 
 namespace engine {
+
+namespace {
+
+// ALSA prints its own complaints straight to stderr (a machine without a sound
+// card gets eight lines of them). They belong in the log file beside SDL's
+// one-line summary, so its error handler is pointed at the log before SDL
+// opens the library; SDL then loads the same, already-open copy.
+extern "C" void LogAlsaError(const char* file, int line, const char* function, int err,
+                             const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    Log::Info("alsa", std::string(function ? function : "?") + ": " + text);
+}
+
+void QuietAlsa() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa) return true;  // no ALSA here: nothing to quiet (kept open on purpose)
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+            set(LogAlsaError);
+        }
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace
 
 SdlAudioDevice::SdlAudioDevice(std::function<double()> now) : silent_(std::move(now), "silent") {}
 
@@ -23,6 +58,7 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 bool SdlAudioDevice::Open() {
     if (open_) return true;
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning("sdl", std::string("audio: no sound device (") + SDL_GetError() +
                                 "); playing silently");
