@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "ToolArgs.h"
+
 namespace {
 
 constexpr int kGap = 6;
@@ -59,13 +61,31 @@ std::string BaseName(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 5) {
-        std::fprintf(stderr, "usage: contact_sheet OUT.png CELL COLUMNS FILE.svg...\n");
-        return 2;
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(
+            "usage: contact_sheet OUT.png CELL COLUMNS FILE.svg...\n"
+            "  lays the pictures out on a grid of CELL x CELL pixel boxes (8 to 2048),\n"
+            "  COLUMNS wide (1 to 256), prints a line per picture and exits 1 when one\n"
+            "  does not load or draws nothing\n",
+            stdout);
+        return 0;
     }
+    if (argc < 5) return tools::BadUsage("contact_sheet", "needs OUT.png CELL COLUMNS FILE.svg...");
     const std::string out = argv[1];
-    const int cell = std::atoi(argv[2]);
-    const int columns = std::max(1, std::atoi(argv[3]));
+    const auto cellValue = tools::ParseWhole(std::string_view(argv[2]), 8, 2048);
+    if (!cellValue) {
+        return tools::BadUsage("contact_sheet", std::string("CELL needs a whole number from 8 to "
+                                                            "2048, not \"") +
+                                                    argv[2] + "\"");
+    }
+    const auto columnsValue = tools::ParseWhole(std::string_view(argv[3]), 1, 256);
+    if (!columnsValue) {
+        return tools::BadUsage("contact_sheet", std::string("COLUMNS needs a whole number from 1 "
+                                                            "to 256, not \"") +
+                                                    argv[3] + "\"");
+    }
+    const int cell = *cellValue;
+    const int columns = *columnsValue;
     std::vector<std::string> files(argv + 4, argv + argc);
     const int count = static_cast<int>(files.size());
     const int rows = (count + columns - 1) / columns;

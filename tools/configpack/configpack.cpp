@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "ToolArgs.h"
 #include "framework/json/JCollection.h"
 #include "framework/json/JsonException.h"
 #include "framework/security/AESKey.h"
@@ -33,7 +34,19 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) return Fail("usage: configpack SOURCE.json KEYFILE OUTPUT");
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(
+            "usage: configpack SOURCE.json KEYFILE OUTPUT\n"
+            "  encrypts the configuration object in SOURCE.json with the DES pair in\n"
+            "  KEYFILE (key=..., iv=...) and writes it as Base64 to OUTPUT, which is\n"
+            "  only rewritten when its text changes\n",
+            stdout);
+        return 0;
+    }
+    if (argc != 4) {
+        return tools::BadUsage("configpack", "needs SOURCE.json KEYFILE OUTPUT, got " +
+                                                 std::to_string(argc - 1) + " arguments");
+    }
     const char* sourcePath = argv[1];
     const char* keyPath = argv[2];
     const char* outPath = argv[3];

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "ToolArgs.h"
 #include "framework/json/Json.h"
 
 namespace {
@@ -41,9 +42,7 @@ int main(int argc, char** argv) {
             Usage(stdout);
             return 0;
         } else {
-            std::fprintf(stderr, "jsoncat: unknown option '%s'\n", argv[i]);
-            Usage(stderr);
-            return 2;
+            return tools::BadUsage("jsoncat", std::string("unknown argument \"") + argv[i] + "\"");
         }
     }
     std::string text;

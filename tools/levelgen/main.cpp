@@ -18,15 +18,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "LevelPlan.h"
 #include "LevelTable.h"
+#include "ToolArgs.h"
 #include "solver/Layout.h"
 #include "solver/Solver.h"
 
@@ -47,59 +50,90 @@ struct Args {
     int empty = 0;
     bool prove = false;
     bool list = false;
+    bool help = false;
 };
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: levelgen --generate --seed S --count N --out FILE [--threads T]\n"
-                 "       levelgen --verify FILE [--prove] [--list]\n"
-                 "       levelgen --solve \"<LevelInfo text>\" [--empty N] [--shortest]\n"
-                 "       levelgen --dump FILE\n");
-    return 2;
+const char kUsage[] =
+    "usage: levelgen --generate --seed S --count N --out FILE [--threads T]\n"
+    "       levelgen --verify FILE [--prove] [--list]\n"
+    "       levelgen --solve \"<LevelInfo text>\" [--empty N] [--shortest]\n"
+    "       levelgen --dump FILE\n"
+    "\n"
+    "  --generate      deal levels 1..N into the \"Level\" table of FILE\n"
+    "  --seed S        the deal's seed, a whole number >= 0\n"
+    "  --count N       how many levels, at least 2\n"
+    "  --threads T     dealing threads, 1 to 256 (default: up to 6)\n"
+    "  --verify FILE   check and solve every level of FILE; exit 1 when one is bad\n"
+    "  --prove         also prove every solution shortest\n"
+    "  --list          a line per level\n"
+    "  --solve TEXT    solve one layout; bottles are numbered from 1\n"
+    "  --empty N       empty bottles besides the listed ones, 0 to 18\n"
+    "  --shortest      prove the solution shortest\n"
+    "  --dump FILE     the Level table one row per line\n"
+    "  --help          show this help\n";
+
+// Bad command lines name what is wrong and exit 2.
+int Usage(const std::string& problem) {
+    return tools::BadUsage("levelgen", problem);
 }
 
-bool ParseArgs(int argc, char** argv, Args& a) {
+// Reads the command line into `a`; returns what is wrong with it, or nothing.
+std::string ParseArgs(int argc, char** argv, Args& a) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        std::string v;
         auto next = [&](std::string& into) {
             if (i + 1 >= argc) return false;
             into = argv[++i];
             return true;
         };
-        std::string v;
-        if (arg == "--generate") {
+        auto whole = [&](auto& into, auto min, auto max, const char* what) -> std::string {
+            if (!next(v)) return arg + " needs a value";
+            auto parsed = tools::ParseWhole<std::decay_t<decltype(into)>>(v, min, max);
+            if (!parsed) return arg + " needs " + what + ", not \"" + v + "\"";
+            into = *parsed;
+            return {};
+        };
+        std::string problem;
+        if (arg == "--help" || arg == "-h") {
+            a.help = true;
+        } else if (arg == "--generate") {
             a.command = arg;
         } else if (arg == "--verify" || arg == "--dump") {
             a.command = arg;
-            if (!next(a.file)) return false;
+            if (!next(a.file)) problem = arg + " needs a file";
         } else if (arg == "--solve") {
             a.command = arg;
-            if (!next(a.text)) return false;
+            if (!next(a.text)) problem = arg + " needs a layout text";
         } else if (arg == "--seed") {
-            if (!next(v)) return false;
-            a.seed = std::strtoull(v.c_str(), nullptr, 10);
-            a.haveSeed = true;
+            problem = whole(a.seed, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(),
+                            "a whole number >= 0");
+            a.haveSeed = problem.empty();
         } else if (arg == "--count") {
-            if (!next(v)) return false;
-            a.count = std::atoi(v.c_str());
+            problem = whole(a.count, 2, 1000000, "a whole number from 2 to 1000000");
         } else if (arg == "--threads") {
-            if (!next(v)) return false;
-            a.threads = std::atoi(v.c_str());
+            problem = whole(a.threads, 1, 256, "a whole number from 1 to 256");
         } else if (arg == "--empty") {
-            if (!next(v)) return false;
-            a.empty = std::atoi(v.c_str());
+            problem = whole(a.empty, 0, 18, "a whole number from 0 to 18");
         } else if (arg == "--out") {
-            if (!next(a.out)) return false;
+            if (!next(a.out)) problem = arg + " needs a file";
         } else if (arg == "--list") {
             a.list = true;
         } else if (arg == "--prove" || arg == "--shortest") {
             a.prove = true;
         } else {
-            std::fprintf(stderr, "levelgen: unknown argument %s\n", arg.c_str());
-            return false;
+            problem = "unknown argument \"" + arg + "\"";
         }
+        if (!problem.empty()) return problem;
     }
-    return !a.command.empty();
+    if (a.help) return {};
+    if (a.command.empty()) return "say what to do: --generate, --verify, --solve or --dump";
+    if (a.command == "--generate") {
+        if (!a.haveSeed) return "--generate needs --seed S";
+        if (a.count == 0) return "--generate needs --count N";
+        if (a.out.empty()) return "--generate needs --out FILE";
+    }
+    return {};
 }
 
 bool ReadFile(const std::string& path, std::string& text) {
@@ -237,7 +271,6 @@ std::vector<std::vector<int>> Recolour(const std::vector<std::vector<int>>& bott
 }
 
 int Generate(const Args& a) {
-    if (!a.haveSeed || a.count < 2 || a.out.empty()) return Usage();
     auto t0 = std::chrono::steady_clock::now();
     int threads =
         a.threads > 0 ? a.threads : std::max(1u, std::min(6u, std::thread::hardware_concurrency()));
@@ -521,10 +554,13 @@ int Dump(const Args& a) {
 
 int main(int argc, char** argv) {
     Args a;
-    if (!ParseArgs(argc, argv, a)) return Usage();
+    if (std::string problem = ParseArgs(argc, argv, a); !problem.empty()) return Usage(problem);
+    if (a.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (a.command == "--generate") return Generate(a);
     if (a.command == "--verify") return Verify(a);
     if (a.command == "--solve") return Solve(a);
-    if (a.command == "--dump") return Dump(a);
-    return Usage();
+    return Dump(a);
 }
