@@ -10,7 +10,7 @@ fail=0
 for lang in zht zh en; do
     log="$d/$lang.log"
     # The device says Simplified Chinese, so only the flag can make it anything else.
-    if ! LANG=zh_CN.UTF-8 LC_ALL= LC_MESSAGES= "$tubesort" --headless --lang "$lang" --frames 60 \
+    if ! LANG=zh_CN.UTF-8 LC_ALL= LC_MESSAGES= "$tubesort" --headless --verbose --lang "$lang" --frames 60 \
             --data-dir "$d/data-$lang" >"$log" 2>&1; then
         echo "FAIL: --lang $lang did not run:"; cat "$log"; fail=1; continue
     fi

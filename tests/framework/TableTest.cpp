@@ -94,9 +94,13 @@ TEST(JsonLiteDB, AReaderOfAMissingTableIsNoneWithOneLine) {
         engine::LogCapture log;
         auto reader = db.GetReader(c.name);
         EXPECT_EQ(reader.has_value(), c.found);
-        if (reader) EXPECT_TRUE(reader->Read());
+        if (reader) {
+            EXPECT_TRUE(reader->Read());
+        }
         EXPECT_EQ(log.Lines().size(), c.logged ? 1u : 0u);
-        if (c.logged) EXPECT_TRUE(log.Contains(c.logged));
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        }
     }
 }
 
