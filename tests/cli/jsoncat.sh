@@ -36,7 +36,7 @@ rejects '7' "Invalid token '7' in input string"
 "$cat" --help | grep -q "usage: jsoncat" || fail "--help prints no usage"
 status=0
 err=$("$cat" --bogus 2>&1 </dev/null) || status=$?
-[[ $status -eq 2 && "$err" == *"'--bogus'"* ]] || fail "--bogus: exit $status, $err"
+[[ $status -eq 2 && "$err" == *'"--bogus"'* ]] || fail "--bogus: exit $status, $err"
 
 # A document larger than the output blocks comes out whole
 big="[$(seq -s, 1 40000)]"
