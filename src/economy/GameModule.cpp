@@ -118,6 +118,7 @@ void GameModule::Init(const JsonLiteDB&, const JPtr<JObject>& json, std::functio
     StampFirstPraise = (*saved)["StampFirstPraise"]->OptLong(0);
     IsNoADS = (*saved)["IsNoADS"]->OptBool(false);
     if (RunAppTime - StampFirstPraise > PRAISE_RESET_SECONDS) IsFirstPraise = true;
+    started_ = true;
 
     timer_ = Utility::Ins();
     if (timer_) timer_->AddUpdateTimer(1.0f, Action::Of(this, &GameModule::OnDayCheck));
@@ -363,6 +364,8 @@ bool GameModule::WatchAdsOneTime() {
 }
 
 bool GameModule::isTomorrow() {
+    // Before Init the day boundary is unknown (0), which would read as a new day.
+    if (!started_) return false;
     if (TodayTime235959 > SUtility::Stamp_Today_00_00_00()) return false;
     TodayTime235959 = SUtility::Stamp_Today_23_59_59();
     SetPropBottleVipNum(Bottle_VIP_MAX_NUM);
@@ -372,6 +375,7 @@ bool GameModule::isTomorrow() {
 }
 
 void GameModule::OnAppBackground() {
+    if (!started_) return;
     isTomorrow();
     // Only ever forward: a clock set back while away must not pull the day boundary
     // back with it, or returning to the real date would start the same day twice.

@@ -160,7 +160,8 @@ public:
     // Starts a new day when the stored one has ended: resets the VIP bottles, raises
     // EventOnTomorrow and saves. True when it did. A clock set back never starts one.
     bool isTomorrow();
-    // The application goes to the background: day check, then save.
+    // The application goes to the background: day check, then save. Both do nothing
+    // before Init.
     void OnAppBackground();
     // Once per frame with the scaled frame time: the advert cool-down and the offer
     // countdown's refresh.
@@ -204,6 +205,7 @@ private:
     void OnTomorrow();
     void SaveIfInited();
 
+    bool started_ = false;  // Init has read the day boundary
     float refreshTime_ = 0;
     engine::Ref<Utility> timer_;
     // Lives as long as the module; a waiting CheckGuide tests it before touching us.

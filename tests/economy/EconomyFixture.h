@@ -62,6 +62,11 @@ protected:
 
     // Starts an engine on the data folder and the host in it, and runs start-up.
     void Start(double unixSeconds = kEvening) {
+        Launch(unixSeconds);
+        ASSERT_TRUE(driver_->StepUntil([] { return game::Client::IsInited(); }, 10));
+    }
+    // The same up to the host's Init: the modules exist, none has started.
+    void Launch(double unixSeconds = kEvening) {
         engine::DriverOptions options;
         options.dataDir = root_ / "data";
         options.assetDir = root_ / "res";
@@ -73,7 +78,6 @@ protected:
             host_->Init([](std::exception_ptr) {});
         });
         driver_->LoadScene("Menu");
-        ASSERT_TRUE(driver_->StepUntil([] { return game::Client::IsInited(); }, 10));
     }
     // Ends the engine, closing its preference database.
     void Stop() {

@@ -210,6 +210,18 @@ TEST_F(GameModuleTest, TheDayIsCheckedWhenGoingToTheBackground) {
     EXPECT_EQ(tomorrow.count, 1);
 }
 
+TEST_F(GameModuleTest, GoingToTheBackgroundDuringStartUpStartsNoDay) {
+    Launch();
+    ASSERT_FALSE(game::Client::IsInited());
+    EventCounter tomorrow(GameModule::EventOnTomorrow);
+    engine::PlayerPrefs::SetInt("PropBottleVipNum", 1);
+    driver_->Pause();
+    driver_->Resume();
+    ASSERT_TRUE(driver_->StepUntil([] { return game::Client::IsInited(); }, 10));
+    EXPECT_EQ(tomorrow.count, 0);
+    EXPECT_EQ(Game().PropBottleVipNum(), 1);
+}
+
 namespace {
 
 // A screen showing the time-limited offer's countdown.
