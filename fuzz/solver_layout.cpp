@@ -84,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Board twin;
     Check(Board::FromLists(shuffled, 0, twin));
     if (DistinctColours(board) <= 8) Check(LayoutKey(twin) == LayoutKey(board));
+    Check(LayoutShape(twin) == LayoutShape(board));
 
     if (!CheckColorCounts(board).empty()) {
         Check(SolveBoard(board, {.maxNodes = kNodeBudget}).status == SolveStatus::Invalid);
@@ -102,5 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (reference.status == SolveStatus::Unsolvable) Check(!fast.Solved());
     if (fast.status == SolveStatus::Unsolvable) Check(!reference.Solved());
+
+    // The depth-first dive wins exactly the boards that can be won.
+    SolveResult dive = SolveBoard(board, {.maxNodes = kNodeBudget, .anyLength = true});
+    if (dive.Solved())
+        Check(CheckSolution(board, dive.moves) && reference.status != SolveStatus::Unsolvable);
+    if (dive.status == SolveStatus::Unsolvable) Check(!reference.Solved());
     return 0;
 }

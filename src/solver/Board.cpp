@@ -46,41 +46,6 @@ std::vector<std::vector<int>> Board::ToLists() const {
     return lists;
 }
 
-int Board::Size(BottleWord b) {
-    // Balls fill from the bottom, so the highest non-zero nibble gives the size.
-    if (b == 0) return 0;
-    if (b < 0x10) return 1;
-    if (b < 0x100) return 2;
-    if (b < 0x1000) return 3;
-    return 4;
-}
-
-int Board::Top(BottleWord b) {
-    int n = Size(b);
-    return n == 0 ? 0 : (b >> (4 * (n - 1))) & 0xF;
-}
-
-bool Board::IsComplete(BottleWord b) {
-    return b != 0 && b == (b & 0xF) * 0x1111;
-}
-
-bool Board::IsUniform(BottleWord b) {
-    if (b == 0) return false;
-    BottleWord c = b & 0xF;
-    static constexpr BottleWord kRuns[] = {0, 0x1, 0x11, 0x111, 0x1111};
-    return b == c * kRuns[Size(b)];
-}
-
-bool Board::CanMove(int from, int to) const {
-    if (from == to) return false;
-    BottleWord f = words_[from];
-    BottleWord t = words_[to];
-    if (f == 0 || IsComplete(f)) return false;
-    int tn = Size(t);
-    if (tn == kCapacity) return false;
-    return tn == 0 || Top(t) == Top(f);
-}
-
 void Board::Apply(Move m) {
     BottleWord& f = words_[m.from];
     BottleWord& t = words_[m.to];
@@ -120,34 +85,30 @@ Board Board::Canonical() const {
 }
 
 std::uint64_t Board::Hash() const {
-    std::uint64_t parts[5];
-    static_assert(sizeof(parts) == sizeof(words_));
-    std::memcpy(parts, words_.data(), sizeof(parts));
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ count_;
-    for (std::uint64_t p : parts) {
-        h ^= p + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-        h *= 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 31;
-    }
+    std::uint64_t h = count_;
+    for (int i = 0; i < count_; ++i) h += WordHash(words_[i]);
     return h;
 }
 
 int Board::LowerBound() const {
     int bound = 0;
-    int runSum[kMaxColor + 1] = {};
-    int runMax[kMaxColor + 1] = {};
+    std::uint8_t runSum[kMaxColor + 1] = {};
+    std::uint8_t runMax[kMaxColor + 1] = {};
+    std::uint32_t colours = 0;
     for (int i = 0; i < count_; ++i) {
         BottleWord w = words_[i];
-        int n = Size(w);
-        if (n == 0) continue;
+        if (w == 0) continue;
         int base = w & 0xF;
-        int run = 1;
-        while (run < n && ((w >> (4 * run)) & 0xF) == base) ++run;
-        bound += n - run;  // everything above the bottom run sits on another colour
-        runSum[base] += run;
-        runMax[base] = std::max(runMax[base], run);
+        int run = BottomRun(w);
+        bound += Size(w) - run;  // everything above the bottom run sits on another colour
+        runSum[base] = static_cast<std::uint8_t>(runSum[base] + run);
+        runMax[base] = std::max(runMax[base], static_cast<std::uint8_t>(run));
+        colours |= 1u << base;
     }
-    for (int c = 1; c <= kMaxColor; ++c) bound += runSum[c] - runMax[c];
+    for (; colours; colours &= colours - 1) {
+        int c = __builtin_ctz(colours);
+        bound += runSum[c] - runMax[c];
+    }
     return bound;
 }
 

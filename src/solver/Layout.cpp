@@ -215,4 +215,36 @@ std::vector<BottleWord> LayoutKey(const Board& board) {
     return best;
 }
 
+std::vector<std::uint64_t> LayoutShape(const Board& board) {
+    // Each colour's places, a nibble (size - 1, height) per ball, kept sorted
+    // by shifting the larger ones up: the same for any naming of the colours.
+    std::uint32_t places[kMaxColor + 1] = {};
+    int balls[kMaxColor + 1] = {};
+    for (int i = 0; i < board.Count(); ++i) {
+        BottleWord w = board.At(i);
+        int n = Board::Size(w);
+        for (int h = 0; h < n; ++h) {
+            int c = Ball(w, h);
+            std::uint32_t place = static_cast<std::uint32_t>(((n - 1) << 2) | h);
+            std::uint32_t& p = places[c];
+            int k = balls[c]++;
+            while (k > 0 && ((p >> (4 * (k - 1))) & 0xF) > place) {
+                p = (p & ~(0xFu << (4 * k))) | (((p >> (4 * (k - 1))) & 0xF) << (4 * k));
+                --k;
+            }
+            p = (p & ~(0xFu << (4 * k))) | (place << (4 * k));
+        }
+    }
+    std::vector<std::uint64_t> shape(board.Count());
+    for (int i = 0; i < board.Count(); ++i) {
+        BottleWord w = board.At(i);
+        std::uint64_t s = 0;
+        for (int h = 0; h < Board::Size(w); ++h)
+            s |= static_cast<std::uint64_t>(places[Ball(w, h)] & 0xFFFF) << (16 * h);
+        shape[i] = s;
+    }
+    std::sort(shape.begin(), shape.end());
+    return shape;
+}
+
 }  // namespace game::solver

@@ -30,4 +30,10 @@ std::string FormatLevelInfo(const std::vector<std::vector<int>>& bottles);
 // still alike are tried in every order and the smallest form kept.
 std::vector<BottleWord> LayoutKey(const Board& board);
 
+// A coarser key, quick to make: each ball is named by where the balls of
+// its colour sit (bottle sizes and heights), each bottle becomes the list of
+// those names, and the bottles are sorted. Equal LayoutKeys always have
+// equal shapes, so only boards of one shape need their LayoutKey.
+std::vector<std::uint64_t> LayoutShape(const Board& board);
+
 }  // namespace game::solver

@@ -1,9 +1,9 @@
 #pragma once
 
 // Finding move lists for a board: a best-first search over canonical boards
-// (weighted for speed, unweighted to prove a list shortest) and a plain
-// breadth-first search kept as the reference the fast search is checked
-// against.
+// (weighted for speed, unweighted to prove a list shortest), a depth-first
+// dive for when any list will do, and a plain breadth-first search kept as
+// the reference the fast searches are checked against.
 
 #include <cstdint>
 #include <string>
@@ -24,6 +24,9 @@ struct SolveOptions {
     double weight = 2.0;             // >1 trades length for speed; 1 searches for the shortest
     bool proveShortest = false;      // after a first list, search again unweighted
     std::size_t maxNodes = 2000000;  // boards kept per search (some 60 bytes each) before giving up
+    // Any win will do: a depth-first dive, far quicker than the best-first
+    // search but with lists about twice as long. Ignored with proveShortest.
+    bool anyLength = false;
 };
 
 struct SolveResult {

@@ -79,6 +79,30 @@ TEST(Board, CanonicalIgnoresBottleOrder) {
     EXPECT_FALSE(a.Canonical() == c.Canonical()) << "ball order inside a bottle matters";
 }
 
+// The merge that the searches use for the board after a move must give the
+// canonical board that moving and sorting from scratch gives, for every move:
+// words slide past equal words, past the other changed word, to both ends.
+TEST(Board, CanonicalAfterEveryMoveMatchesSortingAgain) {
+    const std::vector<std::vector<int>> boards[] = {
+        {{1, 2, 3}, {3, 3}, {}, {2, 1, 1, 2}, {1}, {2, 3}},
+        {{5}, {5}, {5, 5}, {}, {}, {1, 1, 1, 1}},
+        {{2, 2, 2}, {1, 2}, {1, 1, 1}, {}},
+        {{7, 3, 7}, {3, 7, 3, 7}, {3}, {3, 7}},
+    };
+    int moves = 0;
+    for (const auto& lists : boards) {
+        Board b = MakeBoard(lists).Canonical();
+        for (Move m : b.LegalMoves()) {
+            Board moved = b;
+            moved.Apply(m);
+            EXPECT_EQ(b.CanonicalAfter(m), moved.Canonical()) << b.ToString();
+            EXPECT_EQ(b.CanonicalAfter(m).Hash(), moved.Hash()) << b.ToString();
+            ++moves;
+        }
+    }
+    EXPECT_GT(moves, 30);
+}
+
 TEST(Board, LowerBoundCountsBallsThatMustMove) {
     struct Case {
         std::vector<std::vector<int>> bottles;

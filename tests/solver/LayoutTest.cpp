@@ -146,3 +146,28 @@ TEST(Layout, KeySurvivesRandomRenamingAndReordering) {
         }
     }
 }
+
+// The shape must never tell apart two boards the key calls the same (else a
+// repeated level would go unnoticed), and should tell most others apart.
+TEST(Layout, ShapeKeepsEveryBoardTheKeyMatches) {
+    Rng rng(17);
+    DealRecipe recipe;
+    recipe.colors = 6;
+    int told = 0;
+    std::vector<std::uint64_t> previous;
+    for (int k = 0; k < 40; ++k) {
+        std::vector<std::vector<int>> lists = Shuffle(recipe, rng);
+        Board board = MakeBoard(lists, 2);
+        // Renamed colours, bottles in another order: the same board.
+        std::vector<std::vector<int>> twin(lists.rbegin(), lists.rend());
+        for (auto& bottle : twin)
+            for (int& c : bottle) c = c % recipe.colors + 1;
+        Board other = MakeBoard(twin, 2);
+        ASSERT_EQ(LayoutKey(board), LayoutKey(other));
+        EXPECT_EQ(LayoutShape(board), LayoutShape(other)) << board.ToString();
+        std::vector<std::uint64_t> shape = LayoutShape(board);
+        told += shape != previous;
+        previous = shape;
+    }
+    EXPECT_GT(told, 35);
+}

@@ -51,6 +51,9 @@ TEST(Solver, ReportsBoardsWithoutWin) {
         exact.proveShortest = true;
         EXPECT_EQ(SolveBoard(b, exact).status, SolveStatus::Unsolvable) << c.what;
         EXPECT_EQ(SolveBreadthFirst(b).status, SolveStatus::Unsolvable) << c.what;
+        SolveOptions any;
+        any.anyLength = true;
+        EXPECT_EQ(SolveBoard(b, any).status, SolveStatus::Unsolvable) << c.what;
     }
 }
 
@@ -108,8 +111,12 @@ TEST(Solver, AgreesWithBreadthFirstOnSmallBoards) {
             exact.proveShortest = true;
             SolveResult got = SolveBoard(b, exact);
             SolveResult quick = SolveBoard(b);
+            SolveOptions any;
+            any.anyLength = true;
+            SolveResult dive = SolveBoard(b, any);
             ASSERT_EQ(got.status, ref.status) << b.ToString();
             ASSERT_EQ(quick.status, ref.status) << b.ToString();
+            ASSERT_EQ(dive.status, ref.status) << b.ToString();
             if (ref.Solved()) {
                 ++solvable;
                 EXPECT_EQ(got.Length(), ref.Length()) << b.ToString();
@@ -117,6 +124,7 @@ TEST(Solver, AgreesWithBreadthFirstOnSmallBoards) {
                 EXPECT_TRUE(CheckSolution(b, ref.moves)) << b.ToString();
                 EXPECT_TRUE(CheckSolution(b, got.moves)) << b.ToString();
                 EXPECT_TRUE(CheckSolution(b, quick.moves)) << b.ToString();
+                EXPECT_TRUE(CheckSolution(b, dive.moves)) << b.ToString();
                 EXPECT_GE(quick.Length(), ref.Length()) << b.ToString();
             } else {
                 ++unsolvable;

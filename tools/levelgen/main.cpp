@@ -3,10 +3,13 @@
 //   levelgen --generate --seed S --count N --out FILE [--threads T]
 //       deals levels 1..N and writes them as the "Level" table of FILE,
 //       keeping every other table of FILE as it is.
-//   levelgen --verify FILE [--prove] [--list]
+//   levelgen --verify FILE [--prove] [--list] [--threads T] [--search plain]
 //       checks every level of FILE against the board's rules and solves it
-//       without the extra bottle; exits 1 when any level is bad. --prove
-//       proves every length shortest, --list prints a line per level.
+//       without the extra bottle, on T threads (all cores by default);
+//       exits 1 when any level is bad. --prove proves every length
+//       shortest, --list prints a line per level. --search plain solves
+//       with the unpruned depth-first search instead, the yardstick of
+//       bench/verify_levels.sh.
 //   levelgen --solve "<LevelInfo text>" [--empty N] [--shortest]
 //       prints a solution; bottles are numbered from 1 in board order.
 //   levelgen --dump FILE
@@ -29,6 +32,7 @@
 
 #include "LevelPlan.h"
 #include "LevelTable.h"
+#include "PlainSearch.h"
 #include "ToolArgs.h"
 #include "solver/Layout.h"
 #include "solver/Solver.h"
@@ -37,6 +41,8 @@ using namespace game::solver;
 using levelgen::LevelRow;
 
 namespace {
+
+enum class Search { Best, Plain };
 
 struct Args {
     std::string command;
@@ -51,21 +57,23 @@ struct Args {
     bool prove = false;
     bool list = false;
     bool help = false;
+    Search search = Search::Best;
 };
 
 const char kUsage[] =
     "usage: levelgen --generate --seed S --count N --out FILE [--threads T]\n"
-    "       levelgen --verify FILE [--prove] [--list]\n"
+    "       levelgen --verify FILE [--prove] [--list] [--threads T] [--search plain]\n"
     "       levelgen --solve \"<LevelInfo text>\" [--empty N] [--shortest]\n"
     "       levelgen --dump FILE\n"
     "\n"
     "  --generate      deal levels 1..N into the \"Level\" table of FILE\n"
     "  --seed S        the deal's seed, a whole number >= 0\n"
     "  --count N       how many levels, at least 2\n"
-    "  --threads T     dealing threads, 1 to 256 (default: up to 6)\n"
+    "  --threads T     threads, 1 to 256 (default: up to 6 to deal, every core to verify)\n"
     "  --verify FILE   check and solve every level of FILE; exit 1 when one is bad\n"
     "  --prove         also prove every solution shortest\n"
     "  --list          a line per level\n"
+    "  --search plain  verify with the plain depth-first search (the benchmark's yardstick)\n"
     "  --solve TEXT    solve one layout; bottles are numbered from 1\n"
     "  --empty N       empty bottles besides the listed ones, 0 to 18\n"
     "  --shortest      prove the solution shortest\n"
@@ -117,6 +125,14 @@ std::string ParseArgs(int argc, char** argv, Args& a) {
             problem = whole(a.empty, 0, 18, "a whole number from 0 to 18");
         } else if (arg == "--out") {
             if (!next(a.out)) problem = arg + " needs a file";
+        } else if (arg == "--search") {
+            if (!next(v)) {
+                problem = arg + " needs a value";
+            } else if (v == "plain") {
+                a.search = Search::Plain;
+            } else if (v != "best") {
+                problem = arg + " needs \"best\" or \"plain\", not \"" + v + "\"";
+            }
         } else if (arg == "--list") {
             a.list = true;
         } else if (arg == "--prove" || arg == "--shortest") {
@@ -386,21 +402,128 @@ bool GuidedMovesWin(Board board, int steps) {
     return board.IsSolved();
 }
 
+// What checking one level found, kept until the levels are printed in order.
+struct LevelCheck {
+    std::vector<std::string> before;  // lines printed before the same-board check
+    std::vector<std::string> after;   // and after it
+    int bad = 0;
+    bool haveKey = false;  // the board was read: `shape` and `board` hold it
+    std::vector<std::uint64_t> shape;
+    Board board;
+    bool solved = false;
+    double ms = 0;
+    std::size_t nodes = 0;
+    int length = 0;
+    int colours = 0;
+};
+
+// Every check of one level that needs no other level; the search runs here.
+LevelCheck CheckLevel(const LevelRow& r, const Args& a) {
+    LevelCheck c;
+    auto report = [&](std::vector<std::string>& into, const std::string& why) {
+        into.push_back("BAD level " + std::to_string(r.id) + ": " + why);
+        ++c.bad;
+    };
+    std::vector<std::vector<int>> bottles;
+    std::string why;
+    if (!ParseLevelInfo(r.info, bottles, &why)) {
+        report(c.before, "LevelInfo: " + why);
+        return c;
+    }
+    int empty = r.bottleCount - static_cast<int>(bottles.size());
+    if (empty < 0) {
+        report(c.before, "BottleCount " + std::to_string(r.bottleCount) + " is below the " +
+                             std::to_string(bottles.size()) + " listed bottles");
+        return c;
+    }
+    if (r.bottleCount > kMaxBottles - 1) {
+        report(c.before, std::to_string(r.bottleCount) +
+                             " bottles: the extra bottle would not fit the board of 18");
+        return c;
+    }
+    if (r.level != r.id)
+        c.before.push_back("note level " + std::to_string(r.id) + ": Level column says " +
+                           std::to_string(r.level));
+    Board board;
+    if (!Board::FromLists(bottles, empty, board, &why)) {
+        report(c.before, why);
+        return c;
+    }
+    std::string counts = CheckColorCounts(board);
+    if (!counts.empty()) {
+        report(c.before, counts);
+        return c;
+    }
+    int maxColour = 0;
+    for (auto& b : bottles)
+        for (int colour : b) maxColour = std::max(maxColour, colour);
+    if (maxColour > levelgen::kStyleColors) {
+        report(c.before, "colour " + std::to_string(maxColour) + " has no ball sprite (1.." +
+                             std::to_string(levelgen::kStyleColors) + ")");
+        return c;
+    }
+    for (int i = 0; i < board.Count(); ++i)
+        if (Board::IsComplete(board.At(i)))
+            c.before.push_back("note level " + std::to_string(r.id) + ": bottle " +
+                               std::to_string(i + 1) + " is complete from the start");
+    c.shape = LayoutShape(board);
+    c.board = board;
+    c.haveKey = true;
+
+    auto t0 = std::chrono::steady_clock::now();
+    SolveResult s;
+    if (a.search == Search::Plain) {
+        s = levelgen::SolvePlainDepthFirst(board);
+    } else {
+        SolveOptions opt;
+        opt.proveShortest = a.prove || r.id <= 2;
+        opt.anyLength = true;
+        s = SolveBoard(board, opt);
+    }
+    c.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    c.nodes = s.nodes;
+    if (!s.Solved()) {
+        report(c.after, s.status == SolveStatus::Unsolvable ? "cannot be solved"
+                                                            : "no solution within the node budget");
+        return c;
+    }
+    c.solved = true;
+    c.length = s.Length();
+    c.colours = ColorCount(bottles);
+    if (s.Length() == 0) report(c.after, "already solved at the start");
+    if (!CheckSolution(board, s.moves)) report(c.after, "solver returned a wrong list");
+    // The tutorial guides one move on level 1 and two on level 2 (the plain
+    // search never looks for short lists, so it is not held to that).
+    if (r.id <= 2 && a.search != Search::Plain && s.Length() != r.id)
+        report(c.after, "teaching level needs " + std::to_string(s.Length()) + " moves, not " +
+                            std::to_string(r.id));
+    if (r.id <= 2 && !GuidedMovesWin(board, r.id))
+        report(c.after, "the tutorial's guided moves do not win it");
+    if (a.list) {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "level %d: %d colours, %d bottles, %d empty, %d moves%s, %zu boards", r.id,
+                      c.colours, r.bottleCount, empty, s.Length(), s.shortest ? " (shortest)" : "",
+                      s.nodes);
+        c.after.push_back(line);
+    }
+    return c;
+}
+
 int Verify(const Args& a) {
     std::vector<LevelRow> rows;
     std::vector<std::string> problems;
     if (!LoadLevelTable(a.file, rows, problems)) return 1;
     int bad = static_cast<int>(problems.size());
     for (const std::string& p : problems) std::printf("BAD %s\n", p.c_str());
-    auto report = [&](const LevelRow& r, const std::string& why) {
-        std::printf("BAD level %d: %s\n", r.id, why.c_str());
-        ++bad;
-    };
 
     // IDs 1..N, each once.
     std::set<int> ids;
     for (const LevelRow& r : rows)
-        if (!ids.insert(r.id).second) report(r, "ID used twice");
+        if (!ids.insert(r.id).second) {
+            std::printf("BAD level %d: ID used twice\n", r.id);
+            ++bad;
+        }
     int n = static_cast<int>(rows.size());
     for (int id = 1; id <= n; ++id)
         if (!ids.count(id)) {
@@ -408,87 +531,64 @@ int Verify(const Args& a) {
             ++bad;
         }
 
-    std::map<std::vector<BottleWord>, int> seen;
+    // Levels are checked on every core; what each found is printed in table order.
+    std::vector<LevelCheck> checks(rows.size());
+    int threads = a.threads > 0 ? a.threads : static_cast<int>(std::thread::hardware_concurrency());
+    threads = std::clamp(threads, 1, std::max(1, n));
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < rows.size(); i = next++)
+            checks[i] = CheckLevel(rows[i], a);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& th : pool) th.join();
+
+    // Boards of one shape, with their layout key once one is needed: most
+    // shapes occur once, and making a key costs more than solving.
+    struct Earlier {
+        int id;
+        std::size_t row;
+        std::vector<BottleWord> key;
+    };
+    std::map<std::vector<std::uint64_t>, std::vector<Earlier>> shapes;
+    auto sameBoard = [&](std::size_t row) {
+        std::vector<Earlier>& alike = shapes[checks[row].shape];
+        alike.push_back({rows[row].id, row, {}});
+        if (alike.size() == 1) return 0;
+        for (Earlier& e : alike)
+            if (e.key.empty()) e.key = LayoutKey(checks[e.row].board);
+        for (std::size_t k = 0; k + 1 < alike.size(); ++k)
+            if (alike[k].key == alike.back().key) return alike[k].id;
+        return 0;
+    };
     std::vector<double> times;
     std::vector<double> nodes;
     std::map<int, std::pair<std::string, RangeStats>> ranges;
     int worstId = 0;
     double worst = -1;
-    for (const LevelRow& r : rows) {
-        std::vector<std::vector<int>> bottles;
-        std::string why;
-        if (!ParseLevelInfo(r.info, bottles, &why)) {
-            report(r, "LevelInfo: " + why);
-            continue;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const LevelRow& r = rows[i];
+        const LevelCheck& c = checks[i];
+        for (const std::string& line : c.before) std::printf("%s\n", line.c_str());
+        bad += c.bad;
+        if (!c.haveKey) continue;
+        if (int twin = sameBoard(i)) {
+            std::printf("BAD level %d: same board as level %d\n", r.id, twin);
+            ++bad;
         }
-        int empty = r.bottleCount - static_cast<int>(bottles.size());
-        if (empty < 0) {
-            report(r, "BottleCount " + std::to_string(r.bottleCount) + " is below the " +
-                          std::to_string(bottles.size()) + " listed bottles");
-            continue;
-        }
-        if (r.bottleCount > kMaxBottles - 1) {
-            report(r, std::to_string(r.bottleCount) +
-                          " bottles: the extra bottle would not fit the board of 18");
-            continue;
-        }
-        if (r.level != r.id) std::printf("note level %d: Level column says %d\n", r.id, r.level);
-        Board board;
-        if (!Board::FromLists(bottles, empty, board, &why)) {
-            report(r, why);
-            continue;
-        }
-        std::string counts = CheckColorCounts(board);
-        if (!counts.empty()) {
-            report(r, counts);
-            continue;
-        }
-        int maxColour = 0;
-        for (auto& b : bottles)
-            for (int c : b) maxColour = std::max(maxColour, c);
-        if (maxColour > levelgen::kStyleColors) {
-            report(r, "colour " + std::to_string(maxColour) + " has no ball sprite (1.." +
-                          std::to_string(levelgen::kStyleColors) + ")");
-            continue;
-        }
-        for (int i = 0; i < board.Count(); ++i)
-            if (Board::IsComplete(board.At(i)))
-                std::printf("note level %d: bottle %d is complete from the start\n", r.id, i + 1);
-        auto [it, fresh] = seen.insert({LayoutKey(board), r.id});
-        if (!fresh) report(r, "same board as level " + std::to_string(it->second));
-
-        SolveOptions opt;
-        opt.proveShortest = a.prove || r.id <= 2;
-        auto t0 = std::chrono::steady_clock::now();
-        SolveResult s = SolveBoard(board, opt);
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                        .count();
-        times.push_back(ms);
-        nodes.push_back(static_cast<double>(s.nodes));
-        if (ms > worst) {
-            worst = ms;
+        for (const std::string& line : c.after) std::printf("%s\n", line.c_str());
+        times.push_back(c.ms);
+        nodes.push_back(static_cast<double>(c.nodes));
+        if (c.ms > worst) {
+            worst = c.ms;
             worstId = r.id;
         }
-        if (!s.Solved()) {
-            report(r, s.status == SolveStatus::Unsolvable ? "cannot be solved"
-                                                          : "no solution within the node budget");
-            continue;
-        }
-        if (s.Length() == 0) report(r, "already solved at the start");
-        if (!CheckSolution(board, s.moves)) report(r, "solver returned a wrong list");
-        // The tutorial guides one move on level 1 and two on level 2.
-        if (r.id <= 2 && s.Length() != r.id)
-            report(r, "teaching level needs " + std::to_string(s.Length()) + " moves, not " +
-                          std::to_string(r.id));
-        if (r.id <= 2 && !GuidedMovesWin(board, r.id))
-            report(r, "the tutorial's guided moves do not win it");
+        if (!c.solved) continue;
         auto& slot = ranges[std::stoi(RangeName(r.id))];
         slot.first = RangeName(r.id);
-        slot.second.Add(s.Length(), ColorCount(bottles));
-        if (a.list)
-            std::printf("level %d: %d colours, %d bottles, %d empty, %d moves%s, %zu boards\n",
-                        r.id, ColorCount(bottles), r.bottleCount, empty, s.Length(),
-                        s.shortest ? " (shortest)" : "", s.nodes);
+        slot.second.Add(c.length, c.colours);
     }
 
     std::printf("levels: %d, bad: %d\n", n, bad);
@@ -499,8 +599,10 @@ int Verify(const Args& a) {
                         for (double x : times) t += x;
                         return t;
                     }());
-        std::printf("nodes expanded: median %.0f, worst %.0f\n", Median(nodes),
-                    *std::max_element(nodes.begin(), nodes.end()));
+        double allNodes = 0;
+        for (double x : nodes) allNodes += x;
+        std::printf("nodes expanded: median %.0f, worst %.0f, total %.0f\n", Median(nodes),
+                    *std::max_element(nodes.begin(), nodes.end()), allNodes);
         std::printf("solution lengths by level range (%s):\n",
                     a.prove ? "proven shortest" : "found, not always shortest");
         PrintRanges(ranges);
