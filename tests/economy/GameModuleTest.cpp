@@ -472,3 +472,19 @@ TEST_F(GameModuleTest, PropGuideWaitsForAMoveWhenAsked) {
     driver_->Step(3);
     EXPECT_EQ(shown, 2);
 }
+
+TEST_F(GameModuleTest, AdvertRemovalAndItsReturnAreSavedAtOnce) {
+    Start();
+    EventCounter removed(GameModule::EventOnRefreshRemoveAds);
+    ASSERT_FALSE(SavedDocument());
+    Game().IsNoADS = true;
+    Game().RemoveAds();
+    EXPECT_EQ(removed.count, 1);
+    ASSERT_TRUE(SavedDocument());
+    EXPECT_TRUE((*(*SavedDocument())["ModGame"])["IsNoADS"]->OptBool(false));
+
+    Game().IsNoADS = false;
+    Game().RecoverAds();
+    EXPECT_EQ(removed.count, 1);
+    EXPECT_FALSE((*(*SavedDocument())["ModGame"])["IsNoADS"]->OptBool(true));
+}
