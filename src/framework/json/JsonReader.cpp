@@ -423,21 +423,40 @@ void JsonReader::LexString(char quote) {
         }
         flushHigh();
         if (c < 0x20) FailChar(p_);
-        if (c < 0x80) {
-            scratch_.push_back(static_cast<char>(c));
-            ++p_;
+        // A run of bytes that stand for themselves (ASCII, the other quote,
+        // whole UTF-8 characters) is copied at once.
+        const char* run = p_;
+        for (;;) {
+            while (end_ - p_ >= 8) {
+                uint64_t w;
+                std::memcpy(&w, p_, 8);
+                if (MaySpecial(w)) break;
+                p_ += 8;
+            }
+            while (p_ < end_ && STRING_BYTES.kind[static_cast<unsigned char>(*p_)] == PLAIN) ++p_;
+            if (p_ == end_) break;
+            uint8_t kind = STRING_BYTES.kind[static_cast<unsigned char>(*p_)];
+            if (kind == QUOTE && *p_ != quote) {
+                ++p_;
+                continue;
+            }
+            if (kind == HIGH) {
+                size_t n = engine::Utf8CharLength(reinterpret_cast<const unsigned char*>(p_),
+                                                  reinterpret_cast<const unsigned char*>(end_));
+                if (n != 0) {
+                    p_ += n;
+                    continue;
+                }
+            }
+            break;
+        }
+        if (p_ != run) {
+            scratch_.append(run, p_);
             continue;
         }
-        size_t n = engine::Utf8CharLength(reinterpret_cast<const unsigned char*>(p_),
-                                          reinterpret_cast<const unsigned char*>(end_));
-        if (n == 0) {
-            // Malformed UTF-8 is kept readable as the replacement character.
-            scratch_.append("\xEF\xBF\xBD");
-            ++p_;
-        } else {
-            scratch_.append(p_, n);
-            p_ += n;
-        }
+        // Malformed UTF-8 is kept readable as the replacement character.
+        scratch_.append("\xEF\xBF\xBD");
+        ++p_;
     }
 }
 

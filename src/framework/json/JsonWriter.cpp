@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "framework/json/JValue.h"
 #include "framework/json/JsonException.h"
@@ -30,13 +31,6 @@ constexpr EscapeTable ESCAPES;
 
 constexpr char HEX[] = "0123456789ABCDEF";
 
-void AppendUnit(std::string& out, uint32_t unit) {
-    char buffer[6] = {
-        '\\',          'u', HEX[(unit >> 12) & 15], HEX[(unit >> 8) & 15], HEX[(unit >> 4) & 15],
-        HEX[unit & 15]};
-    out.append(buffer, 6);
-}
-
 // Decodes one character of UTF-8 at s (lone surrogates written by the reader
 // as three-byte forms included). Returns the bytes used, or 0 when the bytes
 // are no character.
@@ -58,26 +52,61 @@ size_t DecodeUtf8(const unsigned char* s, const unsigned char* end, uint32_t& cp
     return 0;
 }
 
+// True when one of the eight bytes is no printable ASCII or is a quote or a
+// backslash (false alarms are fine).
+inline bool MayNeedEscape(uint64_t w) {
+    constexpr uint64_t ONES = 0x0101010101010101ull;
+    constexpr uint64_t HIGHS = 0x8080808080808080ull;
+    auto zeroByte = [](uint64_t v) { return (v - ONES) & ~v & HIGHS; };
+    uint64_t quote = zeroByte(w ^ (ONES * '"'));
+    uint64_t backslash = zeroByte(w ^ (ONES * '\\'));
+    uint64_t control = (w - ONES * 0x20) & ~w & HIGHS;
+    uint64_t del = zeroByte(w ^ (ONES * 0x7F));
+    return (quote | backslash | control | del | (w & HIGHS)) != 0;
+}
+
+char* PutUnit(char* o, uint32_t unit) {
+    o[0] = '\\';
+    o[1] = 'u';
+    o[2] = HEX[(unit >> 12) & 15];
+    o[3] = HEX[(unit >> 8) & 15];
+    o[4] = HEX[(unit >> 4) & 15];
+    o[5] = HEX[unit & 15];
+    return o + 6;
+}
+
 }  // namespace
 
 void JsonWriter::AppendQuoted(std::string& out, std::string_view s) {
-    out.push_back('"');
+    // Room for the worst case (every byte a six-character escape), trimmed
+    // afterwards.
+    size_t old = out.size();
+    out.resize(old + 6 * s.size() + 2);
+    char* o = out.data() + old;
+    *o++ = '"';
     auto* p = reinterpret_cast<const unsigned char*>(s.data());
     auto* end = p + s.size();
     while (p < end) {
-        const unsigned char* run = p;
-        while (p < end && !ESCAPES.special[*p]) ++p;
-        out.append(reinterpret_cast<const char*>(run), p - run);
+        while (end - p >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            if (MayNeedEscape(w)) break;
+            std::memcpy(o, p, 8);
+            o += 8;
+            p += 8;
+        }
+        while (p < end && !ESCAPES.special[*p]) *o++ = static_cast<char>(*p++);
         if (p == end) break;
         unsigned char c = *p;
         if (char letter = ESCAPES.letter[c]) {
-            const char escape[2] = {'\\', letter};
-            out.append(escape, 2);
+            o[0] = '\\';
+            o[1] = letter;
+            o += 2;
             ++p;
             continue;
         }
         if (c < 0x80) {
-            AppendUnit(out, c);
+            o = PutUnit(o, c);
             ++p;
             continue;
         }
@@ -86,20 +115,21 @@ void JsonWriter::AppendQuoted(std::string& out, std::string_view s) {
         if (used == 0) {
             // Bytes that are no UTF-8 cannot be written faithfully; the
             // replacement character keeps the document valid.
-            AppendUnit(out, 0xFFFD);
+            o = PutUnit(o, 0xFFFD);
             ++p;
             continue;
         }
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            AppendUnit(out, 0xD800 + (cp >> 10));
-            AppendUnit(out, 0xDC00 + (cp & 0x3FF));
+            o = PutUnit(o, 0xD800 + (cp >> 10));
+            o = PutUnit(o, 0xDC00 + (cp & 0x3FF));
         } else {
-            AppendUnit(out, cp);
+            o = PutUnit(o, cp);
         }
         p += used;
     }
-    out.push_back('"');
+    *o++ = '"';
+    out.resize(static_cast<size_t>(o - out.data()));
 }
 
 JsonWriter::JsonWriter() {
