@@ -5,8 +5,9 @@
 # bench/JsonShapes.h) and the shipped assets/Data.json.
 #
 # For each shape and program: instructions (callgrind, which repeat exactly),
-# the median wall time of several runs and the peak resident memory, then the
-# ratios ours/RapidJSON. Build first:
+# the median wall and CPU (user + system) time of several runs and the peak
+# resident memory, then the ratios ours/RapidJSON. On a busy machine the CPU
+# time is the steadier of the two times. Build first:
 #   cmake --preset bench && cmake --build --preset bench -j 8
 #   bench/json_cat.sh [build-dir]          (default build/bench)
 # JSONCAT=path measures another jsoncat (an older build, say) as "ours";
@@ -39,21 +40,30 @@ instructions() {  # program input
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/cg.log"
 }
 
-timed() {  # program input -> "median-seconds peak-kB"
-    local times=() i start end
-    for ((i = 0; i < runs; i++)); do
-        start=$(date +%s%N)
-        "$1" <"$2" >/dev/null
-        end=$(date +%s%N)
-        times+=("$(((end - start) / 1000))")
-    done
+timed() {  # program input -> "median-wall-s median-cpu-s peak-kB" over $runs runs
+    python3 - "$1" "$2" "$runs" <<'PY'
+import resource, statistics, subprocess, sys, time
+program, path, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+walls, cpus = [], []
+for _ in range(runs):
+    with open(path, "rb") as stdin:
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
+        start = time.perf_counter()
+        subprocess.run([program], stdin=stdin, stdout=subprocess.DEVNULL, check=True)
+        walls.append(time.perf_counter() - start)
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpus.append(after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime)
+print(f"{statistics.median(walls):.4f} {statistics.median(cpus):.4f}")
+PY
+    # The peak of the program alone (the children's figure above would also
+    # count the forked interpreter).
     /usr/bin/time -f '%M' -o "$work/time" "$1" <"$2" >/dev/null
-    printf '%s\n' "${times[@]}" | sort -n |
-        awk -v peak="$(cat "$work/time")" '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] / 1e6, peak }'
+    cat "$work/time"
 }
 
-printf '%-8s %8s | %14s %14s %6s | %7s %7s %6s | %8s %8s %6s %6s %6s\n' shape MB \
-    "instr ours" "instr rapid" ratio "s ours" "s rapid" ratio "kB ours" "kB rapid" ratio "in:ours" "rapid"
+printf '%-8s %6s | %11s %11s %5s | %7s %7s %5s | %7s %7s %5s | %7s %7s %5s %5s %5s\n' shape MB \
+    "Ir ours" "Ir rapid" ratio "wall s" "rapid" ratio "cpu s" "rapid" ratio \
+    "kB ours" "rapid" ratio "x in" "rapid"
 for shape in table strings doubles data; do
     input=$work/$shape.json
     bytes=$(stat -c %s "$input")
@@ -63,9 +73,11 @@ for shape in table strings doubles data; do
     else
         io=0 ir=1
     fi
-    read -r to mo < <(timed "$ours" "$input")
-    read -r tr mr < <(timed "$ref" "$input")
+    { read -r to co; read -r mo; } < <(timed "$ours" "$input")
+    { read -r tr cr; read -r mr; } < <(timed "$ref" "$input")
     awk -v s="$shape" -v b="$bytes" -v io="$io" -v ir="$ir" -v to="$to" -v tr="$tr" -v mo="$mo" -v mr="$mr" \
-        'BEGIN { printf "%-8s %8.2f | %14.0f %14.0f %6.2f | %7.4f %7.4f %6.2f | %8d %8d %6.2f %6.1f %6.1f\n",
-                 s, b / 1e6, io, ir, io / ir, to, tr, (tr > 0 ? to / tr : 0), mo, mr, mo / mr, mo * 1024 / b, mr * 1024 / b }'
+        -v co="$co" -v cr="$cr" \
+        'BEGIN { printf "%-8s %6.2f | %11.0f %11.0f %5.2f | %7.4f %7.4f %5.2f | %7.4f %7.4f %5.2f | %7d %7d %5.2f %5.1f %5.1f\n",
+                 s, b / 1e6, io, ir, io / ir, to, tr, to / tr, co, cr, (cr > 0 ? co / cr : 0),
+                 mo, mr, mo / mr, mo * 1024 / b, mr * 1024 / b }'
 done
