@@ -15,8 +15,8 @@ namespace yondo::jpool {
 
 namespace {
 
-constexpr size_t GRAIN = 16;
-constexpr size_t CLASSES = 8;  // blocks of 16 .. 128 bytes
+constexpr size_t GRAIN = 8;
+constexpr size_t CLASSES = 16;  // blocks of 8 .. 128 bytes
 constexpr size_t CHUNK = 64 * 1024;
 
 struct FreeBlock {

@@ -53,19 +53,21 @@ JToken::~JToken() {
 }
 
 void JToken::SetName(std::string_view name) {
-    if (name_ && nameSize_ == name.size() && name.compare(0, name.size(), name_, nameSize_) == 0)
-        return;
+    if (name_ && Name() == name) return;
     ClearName();
-    name_ = static_cast<char*>(jpool::Allocate(name.size() + 1));
+    uint32_t size = static_cast<uint32_t>(name.size());
+    char* block = static_cast<char*>(jpool::Allocate(sizeof(size) + name.size() + 1));
+    std::memcpy(block, &size, sizeof(size));
+    name_ = block + sizeof(size);
     name.copy(name_, name.size());
     name_[name.size()] = '\0';
-    nameSize_ = static_cast<uint32_t>(name.size());
 }
 
 void JToken::ClearName() {
-    if (name_) jpool::Free(name_, nameSize_ + 1);
+    if (!name_) return;
+    size_t size = Name().size();
+    jpool::Free(name_ - sizeof(uint32_t), sizeof(uint32_t) + size + 1);
     name_ = nullptr;
-    nameSize_ = 0;
 }
 
 void JToken::Fail(const char* operation) const {

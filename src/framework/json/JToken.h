@@ -12,6 +12,7 @@
 // whose first steps may be missing is read with Get("a.b") instead.
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,9 +62,14 @@ public:
     JToken& operator=(const JToken&) = delete;
 
     // Kind and name
-    JType Type() const { return type_; }
+    JType Type() const { return static_cast<JType>(type_); }
     // The key this node was last stored under in an object (empty when absent).
-    std::string_view Name() const { return std::string_view(name_, nameSize_); }
+    std::string_view Name() const {
+        if (!name_) return {};
+        uint32_t size;
+        std::memcpy(&size, name_ - sizeof(size), sizeof(size));
+        return std::string_view(name_, size);
+    }
     bool HasName() const { return name_ != nullptr; }
     void SetName(std::string_view name);
     void ClearName();
@@ -82,19 +88,19 @@ public:
     static JPtr<JToken> Create(V&& value);
 
     // Kind tests
-    bool Is(JType type) const { return type_ == type; }
-    bool IsNone() const { return type_ == JType::None; }
-    bool IsNull() const { return type_ == JType::Null; }
-    bool IsValid() const { return type_ != JType::None && type_ != JType::Null; }
+    bool Is(JType type) const { return Type() == type; }
+    bool IsNone() const { return Type() == JType::None; }
+    bool IsNull() const { return Type() == JType::Null; }
+    bool IsValid() const { return Type() != JType::None && Type() != JType::Null; }
     bool IsValue() const {
-        return type_ == JType::Bool || type_ == JType::Number || type_ == JType::String;
+        return Type() == JType::Bool || Type() == JType::Number || Type() == JType::String;
     }
-    bool IsBool() const { return type_ == JType::Bool; }
-    bool IsNumber() const { return type_ == JType::Number; }
-    bool IsString() const { return type_ == JType::String; }
-    bool IsObject() const { return type_ == JType::Object; }
-    bool IsArray() const { return type_ == JType::Array; }
-    bool IsCollection() const { return type_ == JType::Object || type_ == JType::Array; }
+    bool IsBool() const { return Type() == JType::Bool; }
+    bool IsNumber() const { return Type() == JType::Number; }
+    bool IsString() const { return Type() == JType::String; }
+    bool IsObject() const { return Type() == JType::Object; }
+    bool IsArray() const { return Type() == JType::Array; }
+    bool IsCollection() const { return Type() == JType::Object || Type() == JType::Array; }
 
     // Members. On an object the name indexer reads a member (a new JNone
     // named after the key when absent, nothing inserted) and the position
@@ -182,7 +188,7 @@ public:
     friend bool operator==(const JToken& a, const JToken& b) { return a.Equals(b); }
 
 protected:
-    explicit JToken(JType type) : type_(type) {}
+    explicit JToken(JType type) : type_(static_cast<uint8_t>(type)) {}
     // Nodes come from the node pool (see JNodePool.h).
     static void* operator new(size_t size) { return jpool::Allocate(size); }
     static void operator delete(void* block, size_t size) { jpool::Free(block, size); }
@@ -198,9 +204,15 @@ private:
     }
 
     mutable int32_t refs_ = 0;
-    uint32_t nameSize_ = 0;
-    JType type_;
-    char* name_ = nullptr;  // pooled, nameSize_ + 1 bytes; null when absent
+    uint8_t type_;  // a JType
+
+protected:
+    uint8_t flags_ = 0;  // for the node classes' own use
+
+private:
+    // The name's characters and a terminating zero in a pooled block that
+    // starts with the size (4 bytes, just before them); null when absent.
+    char* name_ = nullptr;
 };
 
 }  // namespace yondo

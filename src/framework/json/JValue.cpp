@@ -318,12 +318,12 @@ template class JNumber<double>;
 // [SECTION] JString
 
 JBox JString::Value() const {
-    if (absent_) return {};
+    if (IsAbsent()) return {};
     return value_;
 }
 
 std::optional<std::string> JString::GetString() const {
-    if (absent_) return std::nullopt;
+    if (IsAbsent()) return std::nullopt;
     return value_;
 }
 
@@ -363,11 +363,11 @@ double JString::OptDouble(double def) const {
 }
 
 JPtr<JToken> JString::Copy() const {
-    return JPtr<JString>(new JString(value_, absent_));
+    return JPtr<JString>(new JString(value_, IsAbsent()));
 }
 
 void JString::Write(JsonWriter& writer) const {
-    if (absent_) {
+    if (IsAbsent()) {
         writer.WriteNull();
     } else {
         writer.Write(std::string_view(value_));
@@ -377,7 +377,7 @@ void JString::Write(JsonWriter& writer) const {
 bool JString::Equals(const JToken& other) const {
     if (this == &other) return true;
     auto* s = dynamic_cast<const JString*>(&other);
-    return s && s->absent_ == absent_ && s->value_ == value_;
+    return s && s->IsAbsent() == IsAbsent() && s->value_ == value_;
 }
 
 size_t JString::Hash() const {

@@ -168,7 +168,7 @@ public:
     static JPtr<JString> New(std::string_view value) { return New(std::string(value)); }
     static JPtr<JString> New(const char* value) { return New(std::string(value)); }
     static JPtr<JString> NewAbsent() { return JPtr<JString>(new JString(std::string(), true)); }
-    bool IsAbsent() const { return absent_; }
+    bool IsAbsent() const { return flags_ != 0; }
 
     JBox Value() const override;
     JBox AsValue() const override { return Value(); }
@@ -192,10 +192,10 @@ public:
     size_t Hash() const override;
 
 private:
-    JString(std::string value, bool absent)
-        : JValue(JType::String), value_(std::move(value)), absent_(absent) {}
+    JString(std::string value, bool absent) : JValue(JType::String), value_(std::move(value)) {
+        flags_ = absent ? 1 : 0;
+    }
     std::string value_;
-    bool absent_;
 };
 
 // An explicit JSON null.
