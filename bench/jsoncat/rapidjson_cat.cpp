@@ -1,7 +1,7 @@
 // The reference for the jsoncat measurements: the same work with RapidJSON.
-// Reads stdin in blocks, parses it to a DOM (copying strings, as our reader
-// does), writes the compact text with non-ASCII characters as \u escapes (the
-// text form our writer produces) and prints it in blocks.
+// Reads stdin in blocks (into room made once for a file, as jsoncat does), parses it to a DOM
+// (copying strings, as our reader does), writes the compact text with non-ASCII characters as \u
+// escapes (the text form our writer produces) and prints it in blocks.
 
 #include <rapidjson/document.h>
 #include <rapidjson/encodings.h>
@@ -10,8 +10,13 @@
 #include <cstdio>
 #include <string>
 
+#include <sys/stat.h>
+
 int main() {
     std::string text;
+    struct stat info;
+    if (fstat(fileno(stdin), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        text.reserve(static_cast<size_t>(info.st_size) + 1);
     char block[1 << 16];
     for (size_t n; (n = std::fread(block, 1, sizeof(block), stdin)) > 0;) text.append(block, n);
     rapidjson::Document document;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "ToolArgs.h"
 #include "framework/json/Json.h"
 
@@ -21,8 +23,12 @@ void Usage(std::FILE* to) {
                  "(one tab per level) with --pretty.\n");
 }
 
-// The whole of stdin, read in blocks.
+// The whole of stdin, read in blocks (into room made once when stdin is a
+// file of known size).
 bool ReadAll(std::string& text) {
+    struct stat info;
+    if (fstat(fileno(stdin), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        text.reserve(static_cast<size_t>(info.st_size) + 1);
     char block[BLOCK];
     for (;;) {
         size_t n = std::fread(block, 1, sizeof(block), stdin);
@@ -68,6 +74,11 @@ int main(int argc, char** argv) {
         root->Write(writer);
         writer.Flush();
         std::fputc('\n', stdout);
+        // The process ends here: the tree is left for the system to take
+        // back with the rest of the memory instead of being taken apart node
+        // by node (it stays reachable, so leak checkers do not count it).
+        static yondo::JToken* left = root.Detach();
+        (void)left;
         if (std::fflush(stdout) != 0) {
             std::fprintf(stderr, "jsoncat: cannot write stdout: %s\n", std::strerror(errno));
             return 1;

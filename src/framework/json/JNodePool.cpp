@@ -1,5 +1,6 @@
 #include "framework/json/JNodePool.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -17,7 +18,10 @@ namespace {
 
 constexpr size_t GRAIN = 8;
 constexpr size_t CLASSES = 16;  // blocks of 8 .. 128 bytes
-constexpr size_t CHUNK = 64 * 1024;
+// Chunks double from the first size up to the largest, so a big document
+// asks the system for memory a few times only.
+constexpr size_t FIRST_CHUNK = 64 * 1024;
+constexpr size_t LARGEST_CHUNK = 4 * 1024 * 1024;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -32,19 +36,22 @@ struct Pool {
     Chunk* chunks = nullptr;
     char* cursor = nullptr;
     char* limit = nullptr;
+    size_t nextChunk = FIRST_CHUNK;
 };
 
 thread_local Pool pool;
 
 void* Carve(size_t bytes) {
     if (static_cast<size_t>(pool.limit - pool.cursor) < bytes) {
-        void* memory = std::malloc(CHUNK);
+        size_t size = pool.nextChunk;
+        void* memory = std::malloc(size);
         if (!memory) throw std::bad_alloc();
+        pool.nextChunk = std::min(size * 2, LARGEST_CHUNK);
         auto* chunk = static_cast<Chunk*>(memory);
         chunk->previous = pool.chunks;
         pool.chunks = chunk;
         pool.cursor = static_cast<char*>(memory) + GRAIN;
-        pool.limit = static_cast<char*>(memory) + CHUNK;
+        pool.limit = static_cast<char*>(memory) + size;
     }
     void* block = pool.cursor;
     pool.cursor += bytes;
