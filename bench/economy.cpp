@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app/GameModules.h"
 #include "client/Client.h"
 #include "economy/GameModule.h"
 #include "engine/core/Log.h"
@@ -24,13 +25,13 @@ struct Host {
     Host() {
         engine::Log::SetMinLevel(engine::LogLevel::Warning);
         driver.GetEngine().RegisterScene("Menu", [this](engine::Scene& scene) {
-            host = game::Client::Create(scene);
+            host = game::Client::Create(scene, game::AddGameModules);
             host->Init([](std::exception_ptr) {});
         });
         driver.LoadScene("Menu");
         driver.StepUntil([] { return game::Client::IsInited(); }, 60);
     }
-    game::GameModule& Game() { return *host->Game; }
+    game::GameModule& Game() { return *host->GetModule<game::GameModule>(); }
 };
 
 void BM_PlainGetInt(benchmark::State& state) {

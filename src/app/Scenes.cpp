@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/GameModules.h"
 #include "app/scenes/BoardScene.h"
 #include "app/scenes/Gallery.h"
 
@@ -10,7 +11,7 @@ namespace game {
 
 void RegisterScenes(engine::Engine& engine) {
     // "Menu" starts the client host; its UI root joins with the menu screens.
-    StartupEntry::RegisterMenuScene(engine);
+    StartupEntry::RegisterMenuScene(engine, AddGameModules);
     // Until the main menu exists, a finished start-up goes straight into play.
     StartupEntry::SetOnStarted([](engine::Engine& e) { e.LoadScene("board"); });
     // Developer scenes: one screen each, to look at a part of the game alone.

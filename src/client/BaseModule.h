@@ -1,6 +1,7 @@
 #pragma once
 // What every client module offers the host: set-up from the data tables and the save
 // document, a "everyone is ready" call, tear-down, and its member of the save document.
+// A module that needs the frame tick or the pause call asks its host in OnAdded.
 //
 // A module is an engine Object, so whatever may outlive it (a board controller, a
 // routine waiting across frames) holds it as Ref<T> and finds it gone after a
@@ -19,6 +20,8 @@ class JObject;
 
 namespace game {
 
+class Client;
+
 using yondo::JObject;
 using yondo::JPtr;
 using yondo::JsonLiteDB;
@@ -26,6 +29,11 @@ using yondo::JsonLiteDB;
 class BaseModule : public engine::Object {
 public:
     virtual ~BaseModule() = default;
+
+    // Called once when `host` takes the module, before Init: the place to add frame
+    // ticks and pause handlers (Client::AddFrameTick, AddPauseHandler). The host owns
+    // the module and the hooks alike, so a hook may capture `this`.
+    virtual void OnAdded(Client& host) {}
 
     // Sets the module up from the tables and the whole save document (each module reads
     // its own member). Must call `cb` exactly once, at once or later; start-up waits.

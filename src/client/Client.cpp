@@ -5,19 +5,14 @@
 
 #include "client/AsyncExt.h"
 #include "client/CacheFile.h"
-#include "client/EventModule.h"
 #include "client/SaveDocument.h"
 #include "client/Utility.h"
-#include "client/WordFilterModule.h"
-#include "economy/GameModule.h"
-#include "economy/PlayerModule.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "framework/tables/JsonLiteDB.h"
-#include "puzzle/LevelModule.h"
 
 namespace game {
 
@@ -41,12 +36,13 @@ bool Client::IsInited() {
     return host && host->Inited();
 }
 
-engine::Ref<Client> Client::Create(engine::Scene& scene) {
+engine::Ref<Client> Client::Create(engine::Scene& scene, const ModuleTable& modules) {
     engine::Ref<engine::GameObject> object = scene.Create("Client");
     scene.DontDestroyOnLoad(object);
     engine::Ref<Client> host = object->AddComponent<Client>();
     // Timers tick from the first frame on; they wait for start-up themselves.
     Utility::Ins();
+    if (modules) modules(*host);
     return host;
 }
 
@@ -55,34 +51,33 @@ void Client::Awake() {
     Config = ClientConfig::Load();
 }
 
-template <class T>
-void Client::AddModule(T*& field) {
-    auto module = std::make_unique<T>();
-    field = module.get();
+void Client::AddModule(std::unique_ptr<BaseModule> module) {
+    assert(module && "AddModule: no module given");
+    assert(!starting_ && !inited_ && "AddModule: add modules before Client::Init");
+    BaseModule& added = *module;
+    byType_.emplace(std::type_index(typeid(added)), &added);
     modList_.push_back(std::move(module));
+    added.OnAdded(*this);
 }
 
-void Client::AddModules() {
-    if (modulesAdded_) return;
-    modulesAdded_ = true;
-    std::vector<std::unique_ptr<BaseModule>> extra = std::move(modList_);
-    modList_.clear();
-#define TUBESORT_ADD_MODULE(field, type) AddModule(field);
-    TUBESORT_CLIENT_MODULES(TUBESORT_ADD_MODULE)
-#undef TUBESORT_ADD_MODULE
-    for (auto& module : extra) modList_.push_back(std::move(module));
-    LevelModule* level = Level;
-    Game->LevelPlayNum = [level] { return level->PlayNum; };
+void Client::AddFrameTick(std::function<void(float)> tick) {
+    frameTicks_.push_back(std::move(tick));
 }
 
-void Client::AddExtraModule(std::unique_ptr<BaseModule> module) {
-    assert(!starting_ && !inited_ && "AddExtraModule: add modules before Client::Init");
-    modList_.push_back(std::move(module));
+void Client::AddPauseHandler(std::function<void(bool)> handler) {
+    pauseHandlers_.push_back(std::move(handler));
+}
+
+void Client::TickModules(float deltaTime) {
+    for (auto& tick : frameTicks_) tick(deltaTime);
+}
+
+void Client::PauseModules(bool paused) {
+    for (auto& handler : pauseHandlers_) handler(paused);
 }
 
 void Client::Init(std::function<void(std::exception_ptr)> onDone) {
     engine::Log::Info(kTag, "客户端开始初始化");
-    AddModules();
     if (inited_ || starting_) return;
     starting_ = true;
     StartRoutine(Startup(std::move(onDone)));

@@ -1,17 +1,22 @@
 #pragma once
-// The application host: creates the client modules in a fixed order, starts them one
-// after another with the data tables and the saved progress, tells them when all are
-// ready, writes the save document when asked and when the application goes to the
-// background, and restarts the whole game. Modules and screens reach each other
-// through Client::Ins() and its module fields.
+// The application host: takes the client modules from the module table it is given,
+// starts them one after another with the data tables and the saved progress, tells
+// them when all are ready, writes the save document when asked and when the
+// application goes to the background, and restarts the whole game. Modules and
+// screens reach each other through Client::Ins()->GetModule<T>().
 //
 // The host is a component on the object "Client", which survives scene loads. Its
-// modules are plain objects it owns for its whole life.
+// modules are plain objects it owns for its whole life. It knows them only as
+// BaseModule: which modules the game has, and in which order, is the table's
+// business (the program's is AddGameModules in app/GameModules.cpp).
 
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "client/BaseModule.h"
@@ -26,23 +31,12 @@ namespace yondo {
 class JsonLiteDB;
 }
 
-// The client modules in creation order, which is also the order of Init, Ready,
-// Destroy and of the members of the save document: one line per module, field name
-// and class. A module joins by adding its line here and its header to Client.cpp.
-// The full order, for slotting new ones in: Native, Event, Ads, Analytcs, Login, IAP,
-// Notification, WordFilter, Player, Game, Sign, LuckyTurn, Scan, Level, Shop.
-#define TUBESORT_CLIENT_MODULES(X)  \
-    X(Event, EventModule)           \
-    X(WordFilter, WordFilterModule) \
-    X(Player, PlayerModule)         \
-    X(Game, GameModule)             \
-    X(Level, LevelModule)
-
 namespace game {
 
-#define TUBESORT_DECLARE_MODULE(field, type) class type;
-TUBESORT_CLIENT_MODULES(TUBESORT_DECLARE_MODULE)
-#undef TUBESORT_DECLARE_MODULE
+class Client;
+
+// Adds the game's modules to a new host, in their order (AddModule<T>() per module).
+using ModuleTable = std::function<void(Client& host)>;
 
 class Client : public engine::Component {
 public:
@@ -53,13 +47,14 @@ public:
     // A live host that has finished start-up.
     static bool IsInited();
     // Creates the object "Client" in `scene`, keeps it across scene loads and adds the
-    // host, which loads its configuration at once.
-    static engine::Ref<Client> Create(engine::Scene& scene);
+    // host, which loads its configuration at once and then takes its modules from
+    // `modules`.
+    static engine::Ref<Client> Create(engine::Scene& scene, const ModuleTable& modules);
 
     // Start-up has finished: every module initialised and ready.
     bool Inited() const { return inited_; }
-    // Creates the modules and, unless already done, runs start-up; `onDone` gets the
-    // failure of the last save (usually none) when start-up ends.
+    // Runs start-up unless already done or running; `onDone` gets the failure of the
+    // last save (usually none) when start-up ends.
     void Init(std::function<void(std::exception_ptr)> onDone);
     // Writes the save document now.
     void SaveData();
@@ -79,17 +74,40 @@ public:
     // The configuration record, loaded when the host is created.
     std::unique_ptr<ClientConfig> Config;
 
-    // Modules, one field each, set when the modules are created.
-#define TUBESORT_MODULE_FIELD(field, type) type* field = nullptr;
-    TUBESORT_CLIENT_MODULES(TUBESORT_MODULE_FIELD)
-#undef TUBESORT_MODULE_FIELD
+    // Modules
 
-    const std::vector<std::unique_ptr<BaseModule>>& Modules() const {
-        return modList_;
+    // Creates a module of type T (from `args`) and adds it after the others; the order of adding is
+    // the order of Init, Ready, Destroy and of the save document's members. Call before
+    // Init.
+    template <class T, class... Args>
+    T& AddModule(Args&&... args) {
+        auto module = std::make_unique<T>(std::forward<Args>(args)...);
+        T& added = *module;
+        AddModule(std::move(module));
+        return added;
     }
-    // A module beyond the fixed list (tests, developer tools); it comes after them in
-    // every pass. Call before Init.
-    void AddExtraModule(std::unique_ptr<BaseModule> module);
+    // Adds a module made elsewhere (tests, developer tools), after the others.
+    void AddModule(std::unique_ptr<BaseModule> module);
+    // The first module of exactly type T, or null when the host has none.
+    template <class T>
+    T* GetModule() const {
+        static_assert(std::is_base_of_v<BaseModule, T>, "GetModule: T is not a BaseModule");
+        auto it = byType_.find(std::type_index(typeid(T)));
+        return it == byType_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    const std::vector<std::unique_ptr<BaseModule>>& Modules() const { return modList_; }
+
+    // Frame and pause hooks, which modules add from OnAdded; each list runs in the
+    // order added.
+
+    // Called every frame once start-up has finished, with the scaled frame time.
+    void AddFrameTick(std::function<void(float deltaTime)> tick);
+    // Called once start-up has finished when the application goes to the background
+    // (true) and comes back (false); on the way out before Utility stamps ExitTime.
+    void AddPauseHandler(std::function<void(bool paused)> handler);
+    // Run by Utility.
+    void TickModules(float deltaTime);
+    void PauseModules(bool paused);
 
     // Name of the save document in the save store, and of the data resource.
     static constexpr const char* kSaveFile = "SaveData";
@@ -101,19 +119,18 @@ protected:
     void OnApplicationPause(bool paused) override;
 
 private:
-    template <class T>
-    void AddModule(T*& field);
-    void AddModules();
     engine::Routine Startup(std::function<void(std::exception_ptr)> onDone);
     // Fills `db` from the "Data" resource; false (start-up stops) when it is unusable.
     bool LoadData(yondo::JsonLiteDB& db);
 
     std::vector<std::unique_ptr<BaseModule>> modList_;
+    std::unordered_map<std::type_index, BaseModule*> byType_;
+    std::vector<std::function<void(float)>> frameTicks_;
+    std::vector<std::function<void(bool)>> pauseHandlers_;
     std::exception_ptr exception_;
     std::string startupError_;
     bool inited_ = false;
     bool starting_ = false;
-    bool modulesAdded_ = false;
     // Lives as long as the host; callbacks from modules test it before touching us.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

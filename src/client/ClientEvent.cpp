@@ -10,7 +10,7 @@ namespace {
 // The live host's listener lists, or null.
 EventModule* Bus() {
     engine::Ref<Client> host = Client::Ins();
-    return host ? host->Event : nullptr;
+    return host ? host->GetModule<EventModule>() : nullptr;
 }
 
 }  // namespace

@@ -20,16 +20,17 @@ void StartupEntry::SetOnStarted(std::function<void(engine::Engine&)> open) {
     OnStarted() = std::move(open);
 }
 
-void StartupEntry::RegisterMenuScene(engine::Engine& engine) {
-    engine.RegisterScene(
-        "Menu", [](engine::Scene& scene) { scene.Create("Menu")->AddComponent<StartupEntry>(); });
+void StartupEntry::RegisterMenuScene(engine::Engine& engine, ModuleTable modules) {
+    engine.RegisterScene("Menu", [modules = std::move(modules)](engine::Scene& scene) {
+        scene.Create("Menu")->AddComponent<StartupEntry>()->modules_ = modules;
+    });
 }
 
 void StartupEntry::Start() {
     // The language and its dictionaries come first: everything after may show text.
     const yondo::LanguageEnum language = yondo::LanguageChoice::Start();
     engine::Ref<Client> host = Client::Ins();
-    if (!host) host = Client::Create(GetScene());
+    if (!host) host = Client::Create(GetScene(), modules_);
     // Before any layer update of the configuration, which reads it.
     host->Config->SetLanguage(std::string(yondo::LanguageName(language)));
     // Then the loading overlay, the update service and the seasonal snow, with the

@@ -5,10 +5,8 @@
 
 #include "client/Client.h"
 #include "client/SUtility.h"
-#include "economy/GameModule.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
-#include "puzzle/LevelModule.h"
 
 namespace game {
 
@@ -48,18 +46,17 @@ float Utility::UnscaledNow() const {
 void Utility::Update() {
     if (!Client::IsInited()) return;
     UpdateTime();
-    const float deltaTime = GetEngine().GetTime().deltaTime;
-    if (LevelModule* level = Client::Ins()->Level) level->Update(deltaTime);
-    if (GameModule* game = Client::Ins()->Game) game->FrameUpdate(deltaTime);
+    // The level countdown and whatever else the modules asked for.
+    Client::Ins()->TickModules(GetEngine().GetTime().deltaTime);
 }
 
 void Utility::OnApplicationPause(bool paused) {
-    if (!Client::Ins()) return;
-    if (paused) {
-        if (GameModule* game = Client::Ins()->Game) game->OnAppBackground();
-        ExitTime = SUtility::Stamp_NowDateTime();
-    }
-    // On return the advertising module receives ExitTime (and clears it) once it exists.
+    engine::Ref<Client> host = Client::Ins();
+    if (!host) return;
+    // Modules hear it once started; on return the advertising module's handler reads
+    // ExitTime (and clears it), once that module exists.
+    if (host->Inited()) host->PauseModules(paused);
+    if (paused) ExitTime = SUtility::Stamp_NowDateTime();
 }
 
 void Utility::Delay(std::function<void()> action, float delay) {

@@ -1,5 +1,6 @@
 #pragma once
-// The client's clockwork: forwards the frame tick to the level and economy modules,
+// The client's clockwork: forwards the frame tick and the pause call to the modules
+// that asked the host for them (Client::AddFrameTick, AddPauseHandler),
 // runs one-shot timers due at a wall-clock stamp and repeating timers at whole
 // intervals of run time, offers a delayed call, and notes when the application goes
 // to the background. Timers are looked at no more than once a second.

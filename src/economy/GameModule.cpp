@@ -96,6 +96,13 @@ GameModule::~GameModule() = default;
 // ---------------------------------------------------------------------------------
 // Module
 
+void GameModule::OnAdded(Client& host) {
+    host.AddFrameTick([this](float deltaTime) { FrameUpdate(deltaTime); });
+    host.AddPauseHandler([this](bool paused) {
+        if (paused) OnAppBackground();
+    });
+}
+
 void GameModule::Init(const JsonLiteDB&, const JPtr<JObject>& json, std::function<void()> cb) {
     if (PlayerID() == 0) {
         // Eight draws, one per decimal magnitude, so ids spread over eight digits.

@@ -72,6 +72,8 @@ public:
     ~GameModule() override;
 
     // Module
+    // Asks the host for the frame tick (FrameUpdate) and the pause call (OnAppBackground).
+    void OnAdded(Client& host) override;
     // Draws the player id on the first run, notes the start time, reads "ModGame" and
     // starts the once-a-second day check.
     void Init(const JsonLiteDB& db, const JPtr<JObject>& json, std::function<void()> cb) override;

@@ -52,8 +52,8 @@ bool PlayerModule::BuyProp(GameModule& game, PropItemType type, int num) {
 
 bool PlayerModule::BuyProp(PropItemType type, int num) {
     auto host = Client::Ins();
-    if (!host || !host->Game) return false;
-    return BuyProp(*host->Game, type, num);
+    GameModule* game = host ? host->GetModule<GameModule>() : nullptr;
+    return game && BuyProp(*game, type, num);
 }
 
 }  // namespace game

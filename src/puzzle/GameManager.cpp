@@ -44,7 +44,7 @@ void GameManager::SetLevels(LevelModule* levels) {
 
 LevelModule* GameManager::Levels() const {
     if (LevelModule* levels = levels_.Get()) return levels;
-    if (auto host = Client::Ins()) return host->Level;
+    if (auto host = Client::Ins()) return host->GetModule<LevelModule>();
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "client/Client.h"
 #include "engine/core/Log.h"
 #include "framework/json/Json.h"
 #include "framework/security/PlayerPrefsAES.h"
@@ -179,6 +180,10 @@ int LevelModule::PlayableLevel(int level) const {
     auto it = dicLevelDatas.lower_bound(level);
     if (it != dicLevelDatas.end()) return it->first;
     return std::prev(it)->first;
+}
+
+void LevelModule::OnAdded(Client& host) {
+    host.AddFrameTick([this](float deltaTime) { Update(deltaTime); });
 }
 
 void LevelModule::Update(float deltaTime) {

@@ -23,6 +23,7 @@ public:
     static constexpr float PER_ADD_TIME = 20.0f;
 
     // Module
+    void OnAdded(Client& host) override;
     // Loads the catalogue and restores progress from the save document's "ModLevel".
     // A row that cannot be used is logged and left out, and the game runs on: a
     // second row with an ID already read, or a layout that breaks the board's rules
@@ -47,7 +48,8 @@ public:
     // level), else the last one below; 0 when no level can be played.
     int PlayableLevel(int level) const;
 
-    // Countdown: called once per frame by the timers with the frame time.
+    // Countdown: called once per frame with the frame time, through the frame tick
+    // the module adds to its host.
     void Update(float deltaTime);
 
     // Stored in the encrypted preferences, read and written on every access.

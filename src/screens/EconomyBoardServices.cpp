@@ -13,12 +13,12 @@ namespace {
 
 GameModule* Game() {
     auto host = Client::Ins();
-    return host ? host->Game : nullptr;
+    return host ? host->GetModule<GameModule>() : nullptr;
 }
 
 PlayerModule* Player() {
     auto host = Client::Ins();
-    return host ? host->Player : nullptr;
+    return host ? host->GetModule<PlayerModule>() : nullptr;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "client/Client.h"
 
+#include "app/GameModules.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -87,6 +89,29 @@ private:
     Answer answer_;
 };
 
+// A module that asks its host for the frame tick and the pause call, and notes what
+// it hears with the ExitTime Utility holds at that moment.
+class HookedModule : public BaseModule {
+public:
+    explicit HookedModule(Journal& journal) : journal_(journal) {}
+
+    void OnAdded(Client& host) override {
+        host.AddFrameTick([this](float) { ++ticks; });
+        host.AddPauseHandler([this](bool paused) {
+            journal_.push_back(std::string(paused ? "pause" : "resume") +
+                               " exit=" + std::to_string(game::Utility::Ins()->ExitTime));
+        });
+    }
+    void Init(const game::JsonLiteDB&, const JPtr<JObject>&, std::function<void()> cb) override {
+        cb();
+    }
+
+    int ticks = 0;
+
+private:
+    Journal& journal_;
+};
+
 class ClientTest : public ::testing::Test {
 public:
     void SetUp() override {
@@ -120,13 +145,14 @@ public:
     }
     // The start-up entry, with the probes joined after the game's own modules.
     void Boot(engine::Scene& scene) {
-        host_ = Client::Create(scene);
+        host_ = Client::Create(scene, game::AddGameModules);
         ++boots_;
         for (auto& [name, key, answer] : probes_) {
             auto probe = std::make_unique<ProbeModule>(name, key, journal_, answer);
             lastProbe_ = probe.get();
-            host_->AddExtraModule(std::move(probe));
+            host_->AddModule(std::move(probe));
         }
+        if (withHooks_) lastHooked_ = &host_->AddModule<HookedModule>(journal_);
         host_->Init([this](std::exception_ptr e) {
             ++done_;
             doneError_ = e;
@@ -154,6 +180,8 @@ public:
     std::vector<ProbeSpec> probes_;
     engine::Ref<Client> host_;
     ProbeModule* lastProbe_ = nullptr;
+    bool withHooks_ = false;
+    HookedModule* lastHooked_ = nullptr;
     Journal journal_;
     int boots_ = 0;
     int done_ = 0;
@@ -177,13 +205,14 @@ TEST_F(ClientTest, FirstStartInitialisesEveryModuleWithAnEmptyDocumentAndWritesN
     EXPECT_TRUE(log.Contains("[客户端]初始化完成"));
     // The game's own modules come first, in their fixed order.
     ASSERT_EQ(host_->Modules().size(), 7u);
-    EXPECT_EQ(host_->Modules()[0].get(), static_cast<BaseModule*>(host_->Event));
-    EXPECT_EQ(host_->Modules()[1].get(), static_cast<BaseModule*>(host_->WordFilter));
-    EXPECT_EQ(host_->Modules()[2].get(), static_cast<BaseModule*>(host_->Player));
-    EXPECT_EQ(host_->Modules()[3].get(), static_cast<BaseModule*>(host_->Game));
-    EXPECT_EQ(host_->Modules()[4].get(), static_cast<BaseModule*>(host_->Level));
-    EXPECT_EQ(host_->Level->MaxLevel, 1);
-    EXPECT_EQ(host_->WordFilter->filterWords(), (std::vector<std::string>{"alpha", "beta"}));
+    EXPECT_EQ(host_->Modules()[0].get(), host_->GetModule<game::EventModule>());
+    EXPECT_EQ(host_->Modules()[1].get(), host_->GetModule<game::WordFilterModule>());
+    EXPECT_EQ(host_->Modules()[2].get(), host_->GetModule<game::PlayerModule>());
+    EXPECT_EQ(host_->Modules()[3].get(), host_->GetModule<game::GameModule>());
+    EXPECT_EQ(host_->Modules()[4].get(), host_->GetModule<game::LevelModule>());
+    EXPECT_EQ(host_->GetModule<game::LevelModule>()->MaxLevel, 1);
+    EXPECT_EQ(host_->GetModule<game::WordFilterModule>()->filterWords(),
+              (std::vector<std::string>{"alpha", "beta"}));
     EXPECT_EQ(host_->Config->Version, "0.1.0");
 }
 
@@ -285,11 +314,38 @@ TEST_F(ClientTest, RestartMakesANewHostWhoseModulesListenAgain) {
     EXPECT_EQ(journal_, (Journal{"sign.OnTomorrow"}));
 }
 
+TEST_F(ClientTest, ModulesGetTheFrameTickAndThePauseCallTheyAskForOnceStarted) {
+    Probe("slow", "ModGame", ProbeModule::Answer::Later);
+    withHooks_ = true;
+    engine_->LoadScene("Menu");
+    Frames(5);
+    HookedModule* module = lastHooked_;
+    ASSERT_FALSE(Client::IsInited());
+    engine_->SetPaused(true);  // not started yet: neither hook runs
+    engine_->SetPaused(false);
+    EXPECT_EQ(module->ticks, 0);
+    EXPECT_EQ(journal_, (Journal{"slow.Init {}"}));
+    EXPECT_EQ(host_->GetModule<HookedModule>(), module);
+
+    lastProbe_->pending();
+    ASSERT_TRUE(Client::IsInited());
+    journal_.clear();
+    game::Utility::Ins()->ExitTime = 0;
+    Frames(3);
+    EXPECT_EQ(module->ticks, 3);
+    engine_->SetPaused(true);
+    const std::int64_t stamp = game::Utility::Ins()->ExitTime;
+    engine_->SetPaused(false);
+    // The way out runs before the stamp; the way back sees it.
+    EXPECT_EQ(journal_, (Journal{"pause exit=0", "resume exit=" + std::to_string(stamp)}));
+    EXPECT_NE(stamp, 0);
+}
+
 TEST_F(ClientTest, TimersTickTheLevelCountdownOnceStartedUp) {
     engine_->LoadScene("Menu");
     Frames(3);
     ASSERT_TRUE(Client::IsInited());
-    game::LevelModule* level = host_->Level;
+    game::LevelModule* level = host_->GetModule<game::LevelModule>();
     level->IsLevelStart = true;
     level->LeftOverTime = 90;
     driver_->StepSeconds(1.0);

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/GameModules.h"
 #include "client/Client.h"
 #include "economy/GameModule.h"
 #include "economy/PlayerModule.h"
@@ -74,7 +75,7 @@ protected:
         options.utcOffsetSeconds = kUtcOffset;
         driver_ = std::make_unique<engine::Driver>(std::move(options));
         driver_->GetEngine().RegisterScene("Menu", [this](engine::Scene& scene) {
-            host_ = game::Client::Create(scene);
+            host_ = game::Client::Create(scene, game::AddGameModules);
             host_->Init([](std::exception_ptr) {});
         });
         driver_->LoadScene("Menu");
@@ -85,8 +86,8 @@ protected:
         driver_.reset();
     }
 
-    game::GameModule& Game() { return *host_->Game; }
-    game::PlayerModule& Player() { return *host_->Player; }
+    game::GameModule& Game() { return *host_->GetModule<game::GameModule>(); }
+    game::PlayerModule& Player() { return *host_->GetModule<game::PlayerModule>(); }
     engine::ManualClock& Clock() { return driver_->GetClock(); }
     void Seconds(double s) { driver_->StepSeconds(s); }
     // Moves the wall clock to a local time, keeping the offset.

@@ -435,11 +435,11 @@ TEST_F(GameModuleTest, NewPlayerEndsForGoodAfterTheSafeLevelsOrTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.played) + " levels, " + std::to_string(c.after) + " s");
         Start();
-        host_->Level->PlayNum = c.played;
+        host_->GetModule<game::LevelModule>()->PlayNum = c.played;
         Clock().Advance(c.after);
         EXPECT_EQ(Game().IsNewPlayer(), c.isNew);
         // Once it has said no, it never says yes again.
-        host_->Level->PlayNum = 0;
+        host_->GetModule<game::LevelModule>()->PlayNum = 0;
         Clock().Advance(-c.after);
         EXPECT_EQ(Game().IsNewPlayer(), c.isNew);
         Stop();

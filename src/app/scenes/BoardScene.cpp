@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameModules.h"
 #include "client/Client.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -63,7 +64,7 @@ public:
 protected:
     void Start() override {
         Ref<Client> host = Client::Ins();
-        if (!host) host = Client::Create(GetScene());
+        if (!host) host = Client::Create(GetScene(), AddGameModules);
         if (!host->Inited()) host->Init([](std::exception_ptr) {});
         gm_ = GetComponent<GameManager>();
         gm_->SetServices(std::make_unique<BoardSceneServices>());

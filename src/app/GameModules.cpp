@@ -1,0 +1,27 @@
+#include "app/GameModules.h"
+
+#include "client/Client.h"
+#include "client/EventModule.h"
+#include "client/WordFilterModule.h"
+#include "economy/GameModule.h"
+#include "economy/PlayerModule.h"
+#include "puzzle/LevelModule.h"
+
+namespace game {
+
+void AddGameModules(Client& host) {
+    // One line per module, in creation order, which is also the order of Init, Ready,
+    // Destroy and of the save document's members. The game's full order, for slotting
+    // new ones in: Native, Event, Ads, Analytcs, Login, IAP, Notification, WordFilter,
+    // Player, Game, Sign, LuckyTurn, Scan, Level, Shop.
+    host.AddModule<EventModule>();
+    host.AddModule<WordFilterModule>();
+    host.AddModule<PlayerModule>();
+    GameModule& game = host.AddModule<GameModule>();
+    LevelModule& level = host.AddModule<LevelModule>();
+
+    // Connections between modules of different layers; the host owns all of them.
+    game.LevelPlayNum = [&level] { return level.PlayNum; };
+}
+
+}  // namespace game
