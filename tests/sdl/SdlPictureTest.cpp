@@ -176,6 +176,11 @@ TEST_F(SdlPictureTest, AnotherFamilyShowsItsScriptsAndFallsBackForChinese) {
                     style});                                            // Привет
         r.DrawText({{20, 1000, 100, 80}, {}, "\xe4\xbd\xa0", style});   // 你
         r.DrawText({{220, 1000, 100, 80}, {}, "\xe5\xa5\xbd", style});  // 好
+        // Thai and Vietnamese, one character a box so a tofu box would ink them alike.
+        r.DrawText({{20, 900, 100, 80}, {}, "\xe0\xb8\x81", style});   // ก
+        r.DrawText({{220, 900, 100, 80}, {}, "\xe0\xb8\xa9", style});  // ษ
+        r.DrawText({{420, 900, 100, 80}, {}, "\xe1\xbb\x87", style});  // ệ
+        r.DrawText({{570, 900, 100, 80}, {}, "\xc6\xb0", style});      // ư
     });
     EXPECT_GT(Inked(*off, 20, 100, 700, 180, Color::Black()), 400);
     int ni = Inked(*off, 20, 200, 120, 280, Color::Black());
@@ -183,6 +188,28 @@ TEST_F(SdlPictureTest, AnotherFamilyShowsItsScriptsAndFallsBackForChinese) {
     EXPECT_GT(ni, 200);
     EXPECT_GT(hao, 200);
     EXPECT_NE(ni, hao);  // real glyphs from the game's font, not two identical boxes
+    int ko = Inked(*off, 20, 300, 120, 380, Color::Black());
+    int so = Inked(*off, 220, 300, 320, 380, Color::Black());
+    int e = Inked(*off, 420, 300, 520, 380, Color::Black());
+    int u = Inked(*off, 570, 300, 670, 380, Color::Black());
+    EXPECT_GT(ko, 100);
+    EXPECT_GT(so, 100);
+    EXPECT_NE(ko, so);
+    EXPECT_GT(e, 50);
+    EXPECT_GT(u, 50);
+    EXPECT_NE(e, u);
+}
+
+TEST(SdlText, BuiltInFallbackFontIsFreeSerifAndTraditionalChineseItsOwnFace) {
+    FontFile fallback = FindFontFamily(kFallbackFontName);
+    if (fallback.path.empty()) GTEST_SKIP() << "no fonts";
+    EXPECT_NE(fallback.path.find("FreeSerif"), std::string::npos)
+        << fallback.path << " (scripts/deps.sh installs fonts-freefont-ttf)";
+    FontFile simplified = FindGameFont("zh-CN");
+    FontFile traditional = FindGameFont("zh-TW");
+    if (simplified.path.empty()) GTEST_SKIP() << "fonts-noto-cjk is not installed";
+    EXPECT_FALSE(simplified.path == traditional.path && simplified.index == traditional.index);
+    EXPECT_EQ(FindGameFont("en-US").index, simplified.index);
 }
 
 TEST_F(SdlPictureTest, PicturesMadeAtRunTimeShowTheirPixelsAndTheirUpdates) {

@@ -5,6 +5,7 @@
 // does is the same on every back end.
 
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/InputEvent.h"
@@ -30,6 +31,9 @@ public:
     virtual void Present(Engine& engine) = 0;
     // Writes the next presented frame as PNG; false when the back end cannot draw.
     virtual bool Screenshot(const std::filesystem::path& pngFile) { return false; }
+    // The culture on-screen text is written for ("zh-TW"), for back ends whose fonts
+    // differ by region. Nothing by default.
+    virtual void SetTextLanguage(std::string_view culture) {}
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "framework/localization/LanguageChoice.h"
 
+#include "engine/backend/Backend.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
 #include "framework/localization/LString.h"
@@ -52,6 +53,11 @@ LanguageEnum LanguageChoice::Start() {
     const LanguageEnum language =
         CommandLine() != LanguageEnum::unkonwn ? CommandLine() : Choose(Read());
     Localization::Init(language);
+    // Text drawn from now on uses the font forms of the language's region.
+    if (engine::Engine* engine = engine::Engine::Current()) {
+        const std::string_view culture = Localization::CultureName(language);
+        engine->GetBackend().SetTextLanguage(culture.empty() ? "en-US" : culture);
+    }
     LocalizedDict::Ins().UnLoad();
     LString::Load_TolmoText();
     LString::Load_ScriptText();

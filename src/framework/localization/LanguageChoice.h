@@ -32,9 +32,10 @@ public:
     // The command-line language (unkonwn: none), kept for every later start-up.
     static void SetCommandLine(LanguageEnum language);
 
-    // Chooses, Localization::Init with the choice, then empties the dictionary and
-    // loads "TolmoText", "ScriptText" and "UITemplateText" (a restart loads them
-    // afresh). Also makes the localisation components known to templates.
+    // Chooses, Localization::Init with the choice, tells the back end the culture its
+    // text is in, then empties the dictionary and loads "TolmoText", "ScriptText" and
+    // "UITemplateText" (a restart loads them afresh). Also makes the localisation
+    // components known to templates.
     static LanguageEnum Start();
 
     static constexpr const char* kPreferenceKey = "lang";

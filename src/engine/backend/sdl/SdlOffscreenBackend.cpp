@@ -24,6 +24,10 @@ void SdlOffscreenBackend::Detach(Engine& engine) {
     engine_ = nullptr;
 }
 
+void SdlOffscreenBackend::SetTextLanguage(std::string_view culture) {
+    if (offscreen_) offscreen_->Text().SetLanguage(culture);
+}
+
 bool SdlOffscreenBackend::Screenshot(const std::filesystem::path& pngFile) {
     if (!engine_ || !offscreen_ || !offscreen_->IsValid()) return false;
     offscreen_->Paint(engine_->GetGraphics().DrawFrame());

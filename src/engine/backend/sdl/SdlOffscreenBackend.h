@@ -25,6 +25,7 @@ public:
     void Present(Engine& engine) override { ++presentCount_; }
     // Paints the scene as it stands now and writes it; false (logged) on failure.
     bool Screenshot(const std::filesystem::path& pngFile) override;
+    void SetTextLanguage(std::string_view culture) override;
 
     SdlOffscreen* GetSurface() { return offscreen_.get(); }
     int64_t GetPresentCount() const { return presentCount_; }

@@ -10,11 +10,14 @@
 
 namespace engine {
 
-FontFile FindGameFont() {
+FontFile FindGameFont(std::string_view culture) {
+    // Traditional Chinese draws its characters in the Taiwanese forms.
+    const bool traditional = culture == "zh-TW" || culture == "zh-HK";
+    const std::string query =
+        std::string(traditional ? "Noto Sans CJK TC" : "Noto Sans CJK SC") + ":style=Regular";
     FontFile found;
     if (FcInit()) {
-        FcPattern* pattern =
-            FcNameParse(reinterpret_cast<const FcChar8*>("Noto Sans CJK SC:style=Regular"));
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(query.c_str()));
         FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
@@ -37,10 +40,10 @@ FontFile FindGameFont() {
         FcPatternDestroy(pattern);
     }
     if (found.path.empty()) {
-        // Debian's fonts-noto-cjk; face 2 of the collection is the SC one.
+        // Debian's fonts-noto-cjk; faces 2 and 3 of the collection are SC and TC.
         const char* fallback = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
         std::error_code ec;
-        if (std::filesystem::exists(fallback, ec)) found = {fallback, 2};
+        if (std::filesystem::exists(fallback, ec)) found = {fallback, traditional ? 3 : 2};
     }
     return found;
 }
@@ -111,8 +114,22 @@ FontFile FindFontFamily(std::string_view family) {
     return found;
 }
 
+namespace {
+
+// The bold collection beside a regular one ("NotoSansCJK-Bold.ttc"), or empty.
+std::string BoldSibling(const std::string& regular) {
+    const size_t at = regular.rfind("-Regular.");
+    if (at == std::string::npos) return {};
+    std::string bold = regular;
+    bold.replace(at, 9, "-Bold.");
+    std::error_code ec;
+    return std::filesystem::exists(bold, ec) ? bold : std::string();
+}
+
+}  // namespace
+
 SdlText::SdlText(SDL_Renderer* renderer, FontFile font)
-    : renderer_(renderer), faces_{std::move(font)} {
+    : renderer_(renderer), faces_{std::move(font)}, boldPath_(BoldSibling(faces_[0].path)) {
     if (TTF_WasInit() || TTF_Init() == 0) {
         ttfInit_ = true;
     } else {
@@ -135,6 +152,18 @@ void SdlText::CloseFonts() {
         if (font) TTF_CloseFont(font);
     }
     fonts_.clear();
+}
+
+void SdlText::SetLanguage(std::string_view culture) {
+    FontFile font = FindGameFont(culture);
+    if (font.path.empty() || (font.path == faces_[0].path && font.index == faces_[0].index)) return;
+    widths_.clear();
+    DropTextures();
+    CloseFonts();
+    faces_.assign(1, std::move(font));
+    faceByName_.clear();
+    boldPath_ = BoldSibling(faces_[0].path);
+    fontOk_ = ttfInit_;
 }
 
 void SdlText::SetScale(float scale) {
@@ -173,7 +202,10 @@ TTF_Font* SdlText::FontAt(int face, float fontSize, bool bold) {
         return it->second ? it->second : FontAt(0, fontSize, bold);
     }
     const FontFile& file = faces_[face];
-    TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), pixels, file.index);
+    // The game's font has a bold collection of its own; other faces are made bold.
+    const bool boldFile = bold && face == 0 && !boldPath_.empty();
+    TTF_Font* font =
+        TTF_OpenFontIndex(boldFile ? boldPath_.c_str() : file.path.c_str(), pixels, file.index);
     fonts_.emplace(key, font);
     if (!font) {
         if (!warned_) {
@@ -187,8 +219,7 @@ TTF_Font* SdlText::FontAt(int face, float fontSize, bool bold) {
         }
         return FontAt(0, fontSize, bold);
     }
-    // The CJK collection has no bold face in this file; synthesise it.
-    if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    if (bold && !boldFile) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     return font;
 }

@@ -16,13 +16,14 @@
 namespace engine {
 
 // Where the game's font lives: a face covering Latin and both Chinese scripts.
+// Its bold collection beside it ("-Bold" for "-Regular") draws bold text when present.
 struct FontFile {
     std::string path;
     int index = 0;  // face inside a .ttc collection
 };
-// Asks fontconfig for Noto Sans CJK SC, then tries the Debian package's path.
-// Empty path when neither is there.
-FontFile FindGameFont();
+// Asks fontconfig for Noto Sans CJK SC (TC for the cultures zh-TW and zh-HK), then
+// tries the Debian package's path. Empty path when neither is there.
+FontFile FindGameFont(std::string_view culture = "zh-CN");
 // The installed font fontconfig offers for a family name ("Arial", "Arial.ttf"):
 // the family itself or its usual stand-in. The built-in fallback name
 // (kFallbackFontName) is GNU FreeSerif when installed. Empty path when there is none.
@@ -45,6 +46,8 @@ public:
     void SetScale(float scale);
     float Scale() const { return scale_; }
     bool HasFont() const { return fontOk_; }
+    // The game's font for a culture's text (FindGameFont); a change drops the caches.
+    void SetLanguage(std::string_view culture);
 
     // FontMetrics, in canvas pixels.
     float Advance(std::string_view text, float fontSize, bool bold, std::string_view font) override;
@@ -84,6 +87,7 @@ private:
     SDL_Renderer* renderer_;
     std::vector<FontFile> faces_;  // 0 = the game's font
     std::unordered_map<std::string, int> faceByName_;
+    std::string boldPath_;  // bold collection of face 0, or empty
     float scale_ = 1.0f;
     bool ttfInit_ = false;
     bool fontOk_ = false;

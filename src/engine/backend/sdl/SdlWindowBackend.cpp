@@ -286,10 +286,16 @@ void SdlWindowBackend::Present(Engine& engine) {
     }
 }
 
+void SdlWindowBackend::SetTextLanguage(std::string_view culture) {
+    textLanguage_ = std::string(culture);
+    if (text_) text_->SetLanguage(culture);
+}
+
 bool SdlWindowBackend::Screenshot(const std::filesystem::path& pngFile) {
     if (!engine_) return false;
     SdlOffscreen offscreen(engine_->GetGraphics().GetSprites());
     if (!offscreen.IsValid()) return false;
+    if (!textLanguage_.empty()) offscreen.Text().SetLanguage(textLanguage_);
     // The offscreen font measures the same as the window's at scale 1, near enough;
     // the picture uses the frame as laid out for the window.
     offscreen.Paint(engine_->GetGraphics().DrawFrame());

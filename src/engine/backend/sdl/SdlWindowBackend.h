@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/backend/Backend.h"
 #include "engine/render/CanvasSpace.h"
@@ -39,6 +40,7 @@ public:
     void Present(Engine& engine) override;
     // Paints the scene as it stands now offscreen at 720x1280 and writes it.
     bool Screenshot(const std::filesystem::path& pngFile) override;
+    void SetTextLanguage(std::string_view culture) override;
 
     // False when the window could not be opened (logged); the engine then runs without output.
     bool IsOpen() const { return renderer_ != nullptr; }
@@ -54,6 +56,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlText> text_;
+    std::string textLanguage_;  // as last set; the screenshot's font follows it
     std::unique_ptr<SdlSprites> sprites_;
     std::unique_ptr<SdlPainter> painter_;
     Viewport viewport_;
