@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -148,9 +148,8 @@ TEST(LocalizationTest, EveryChangeLogsAndTellsTheListenersOldAndNew) {
 class LocalizedResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tubesort_l10n_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ASSERT_FALSE(dir_.Path().empty());
+        root_ = dir_.Path();
         JsonTemplateLoader::Register();
         engine::EngineOptions options;
         options.assetDir = root_;
@@ -161,8 +160,6 @@ protected:
         LanguageChoice::SetCommandLine(LanguageEnum::unkonwn);
         Localization::SetLanguage(LanguageEnum::unkonwn);
         LocalizedDict::Ins().UnLoad();
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
     void Write(const fs::path& relative, const std::string& text) {
         fs::create_directories((root_ / relative).parent_path());
@@ -175,6 +172,7 @@ protected:
         Write(lang + "/UITemplateText.json", "{\"Hello\": \"" + greeting + "\"}");
     }
 
+    tubesort_test::TempDir dir_{"tubesort-l10n"};
     fs::path root_;
     std::unique_ptr<engine::Engine> engine_;
 };
