@@ -3,6 +3,7 @@
 #include "app/GameModules.h"
 #include "app/scenes/BoardScene.h"
 #include "app/scenes/Gallery.h"
+#include "app/scenes/TextsScene.h"
 
 #include "client/StartupEntry.h"
 #include "engine/core/Engine.h"
@@ -17,6 +18,7 @@ void RegisterScenes(engine::Engine& engine) {
     // Developer scenes: one screen each, to look at a part of the game alone.
     RegisterGalleryScene(engine);
     RegisterBoardScene(engine);
+    RegisterTextsScene(engine);
 }
 
 }  // namespace game

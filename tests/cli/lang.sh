@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # --lang picks the language whatever the device says: the run logs the language it
 # set and loads that language's dictionaries; a language the game is not written in
-# is refused, named, with exit code 2.
+# is refused, named, with exit code 2. The texts scene runs in each language.
 set -uo pipefail
 d=$(mktemp -d); trap 'rm -rf "$d"' EXIT
 tubesort="$BIN/src/app/tubesort"
@@ -20,6 +20,15 @@ for lang in zht zh en; do
             { echo "FAIL: --lang $lang: $dict not loaded from $lang/:"; cat "$log"; fail=1; }
     done
     if grep -q "没有找到" "$log"; then echo "FAIL: --lang $lang: something is missing:"; cat "$log"; fail=1; fi
+done
+
+# The developer scene of dictionary texts finds every key and resource in each language.
+for lang in zht zh en; do
+    log="$d/texts-$lang.log"
+    if ! "$tubesort" --headless --scene texts --lang "$lang" --frames 300 --data-dir "$d/texts" \
+            >"$log" 2>&1 || grep -q "没有找到" "$log"; then
+        echo "FAIL: --scene texts --lang $lang:"; cat "$log"; fail=1
+    fi
 done
 
 for bad in fr ZHT "" unkonwn; do
