@@ -122,9 +122,12 @@ void LevelModule::Restore(const JPtr<JObject>& json) {
             it->second.StarsCount = std::clamp(stars, it->first == 1 ? 0 : -1, 3);
         }
     }
-    // The save document is authoritative at start. A save from another build may
-    // name a level past this catalogue: keep it inside 1 … MaxLevel + 1.
-    int unlocked = (*obj)["UnlockMaxLevel"]->OptInt(1);
+    // The save document is authoritative at start. One that says nothing (a first
+    // start, or a save and backup both lost) leaves the encrypted preference as it
+    // is: it is written at every win and may be all that is left of the progress.
+    // A save from another build may name a level past this catalogue: keep it
+    // inside 1 … MaxLevel + 1.
+    int unlocked = (*obj)["UnlockMaxLevel"]->OptInt(UnlockedLevel());
     const int pastLast = MaxLevel < std::numeric_limits<int>::max() ? MaxLevel + 1 : MaxLevel;
     SetUnlockedLevel(std::clamp(unlocked, 1, pastLast));
 }

@@ -205,6 +205,42 @@ TEST_F(LevelModuleTest, UnlockedLevelFromTheSaveIsClamped) {
     }
 }
 
+// A save that says nothing about the unlocked level (both the save and its
+// backup unreadable, or written before the level module existed) must not
+// reset the progress the encrypted preference still holds.
+TEST_F(LevelModuleTest, ASaveWithoutTheUnlockedLevelKeepsThePreference) {
+    std::string rows;
+    for (int id = 1; id <= 10; ++id) {
+        if (id > 1) rows += ",";
+        rows += "[" + std::to_string(id) + "," + std::to_string(id) + R"(,2,1,2,"[[1],[1,1,1]]"])";
+    }
+    struct Case {
+        const char* save;
+        int stored;    // "GameModule.UnlockedLevel" before start
+        int unlocked;  // after start
+    };
+    const Case cases[] = {
+        {"{}", 6, 6},
+        {R"({"ModGame":{}})", 6, 6},
+        {R"({"ModLevel":{}})", 6, 6},
+        {R"({"ModLevel":"broken"})", 6, 6},
+        {R"({"ModLevel":{"UnlockMaxLevel":"x"}})", 6, 6},
+        {"{}", 11, 11},   // every level won
+        {"{}", 900, 11},  // past this catalogue
+        {"{}", -4, 1},
+        {R"({"ModLevel":{"UnlockMaxLevel":2}})", 6, 2},  // a save that says is still obeyed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.save) + " over " + std::to_string(c.stored));
+        yondo::PlayerPrefsAES::SetInt("GameModule.UnlockedLevel", c.stored);
+        LevelModule module;
+        ASSERT_TRUE(Start(module, LevelDoc(rows), c.save));
+        EXPECT_EQ(module.UnlockedLevel(), c.unlocked);
+        EXPECT_EQ(yondo::PlayerPrefsAES::GetInt("GameModule.UnlockedLevel", -99), c.unlocked);
+        EXPECT_EQ(module.NowLevel(), std::min(c.unlocked, 10));
+    }
+}
+
 TEST_F(LevelModuleTest, StarThresholdsAreStrict) {
     LevelModule module;
     const std::pair<float, int> cases[] = {
