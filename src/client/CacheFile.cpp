@@ -10,6 +10,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/storage/DiskFaults.h"
 
 namespace game {
 
@@ -33,7 +34,7 @@ void WriteDurably(const fs::path& path, const void* bytes, std::size_t size) {
     const char* at = static_cast<const char*>(bytes);
     std::size_t left = size;
     while (left > 0) {
-        ssize_t n = ::write(fd, at, left);
+        ssize_t n = engine::DiskFaults::IsFull() ? (errno = ENOSPC, -1) : ::write(fd, at, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             int err = errno;
@@ -44,6 +45,7 @@ void WriteDurably(const fs::path& path, const void* bytes, std::size_t size) {
         at += n;
         left -= static_cast<std::size_t>(n);
     }
+    engine::DiskFaults::BeforeSync();
     if (::fsync(fd) != 0) {
         int err = errno;
         ::close(fd);
@@ -57,6 +59,7 @@ void WriteDurably(const fs::path& path, const void* bytes, std::size_t size) {
 void SyncDir(const fs::path& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) ThrowErrno("cache: cannot open folder", dir);
+    engine::DiskFaults::BeforeSync();
     int rc = ::fsync(fd);
     int err = errno;
     ::close(fd);
@@ -148,7 +151,14 @@ bool CacheFile::Save(std::string_view file, std::span<const std::uint8_t> data) 
 }
 
 void CacheFile::WriteAtomic(std::string_view file, const void* bytes, std::size_t size) {
-    fs::path full = FullPath(file);
+    WriteAtomicAt(FullPath(file), bytes, size);
+}
+
+void CacheFile::SaveAt(const fs::path& full, std::string_view content) {
+    WriteAtomicAt(full, content.data(), content.size());
+}
+
+void CacheFile::WriteAtomicAt(const fs::path& full, const void* bytes, std::size_t size) {
     fs::path dir = full.parent_path();
     fs::create_directories(dir);
     fs::path tmp = full;

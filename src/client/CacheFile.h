@@ -58,9 +58,14 @@ public:
     // Renames `file` to `newName` (both relative). Returns false when `file` is absent.
     static bool Move(std::string_view file, std::string_view newName);
     static std::filesystem::path FullPath(std::string_view file);
+    // Save's atomic replacement at a full path (from FullPath). Touches nothing
+    // shared, so the disk writer's thread may call it.
+    static void SaveAt(const std::filesystem::path& full, std::string_view content);
 
 private:
     static void WriteAtomic(std::string_view file, const void* bytes, std::size_t size);
+    static void WriteAtomicAt(const std::filesystem::path& full, const void* bytes,
+                              std::size_t size);
 };
 
 }  // namespace game

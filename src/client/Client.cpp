@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/DiskWriter.h"
 #include "framework/tables/JsonLiteDB.h"
 
 namespace game {
@@ -89,6 +90,8 @@ engine::Routine Client::Startup(std::function<void(std::exception_ptr)> onDone) 
 
     auto db = std::make_shared<yondo::JsonLiteDB>();
     if (!LoadData(*db)) co_return;
+    // A save handed over by the host before a restart must be read, not the one before it.
+    GetEngine().GetApplication().GetDiskWriter().Flush();
     JPtr<JObject> save = SaveDocument::Load(kSaveFile).document;
 
     std::vector<BaseModule*> modules;
@@ -155,14 +158,48 @@ void Client::SaveData() {
         JPtr<JObject> value = module->ToJsonValue();
         if (value) doc->Set(key, value);
     }
+    engine::Application& app = GetEngine().GetApplication();
+    // Start-up said once that nothing is kept; every save failing would only repeat it.
+    if (!app.IsDataDirWritable()) return;
+    // The write itself happens on the disk writer; the frame goes on.
+    std::weak_ptr<bool> alive = alive_;
+    app.GetDiskWriter().Post([this, alive, full = CacheFile::FullPath(kSaveFile),
+                              text = doc->ToString()]() -> engine::DiskWriter::FollowUp {
+        try {
+            CacheFile::SaveAt(full, text);
+        } catch (const std::exception&) {
+            return [this, alive, error = std::current_exception()] {
+                if (!alive.expired()) SaveWritten(error);
+            };
+        }
+        return [this, alive] {
+            if (!alive.expired()) SaveWritten(nullptr);
+        };
+    });
+    engine::Log::Info(kTag, "[Save Data]");
+}
+
+void Client::SaveWritten(std::exception_ptr error) {
+    if (!error) {
+        if (saveFailing_) engine::Log::Info(kTag, "saving works again");
+        saveFailing_ = false;
+        return;
+    }
+    // The previous save stays in place; the failure is kept for whoever asks,
+    // and said once until a save gets through again.
+    exception_ = error;
+    if (saveFailing_) return;
+    saveFailing_ = true;
     try {
-        CacheFile::Save(kSaveFile, doc->ToString());
-        engine::Log::Info(kTag, "[Save Data]");
+        std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        // The previous save stays in place; the failure is kept for whoever asks.
-        exception_ = std::current_exception();
         engine::Log::Error(kTag, std::string("saving failed: ") + e.what());
     }
+}
+
+bool Client::Flush() {
+    const bool stored = GetEngine().GetApplication().Flush();
+    return stored && !saveFailing_;
 }
 
 void Client::Save(std::function<void(std::exception_ptr)> onDone) {
@@ -173,8 +210,10 @@ void Client::OnApplicationPause(bool paused) {
     if (!IsInited()) return;
     if (paused) {
         // The local notifications are registered here once the notification module
-        // exists; it runs before the save so the save sees its state.
+        // exists; it runs before the save so the save sees its state. The game may
+        // not come back: wait until everything is on disk.
         SaveData();
+        Flush();
     }
     // Coming back clears the local notifications once that module exists.
 }

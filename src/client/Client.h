@@ -56,8 +56,12 @@ public:
     // Runs start-up unless already done or running; `onDone` gets the failure of the
     // last save (usually none) when start-up ends.
     void Init(std::function<void(std::exception_ptr)> onDone);
-    // Writes the save document now.
+    // Builds the save document now and hands it to the disk writer; the frame
+    // does not wait for the disk. A folder that cannot be written is not tried.
     void SaveData();
+    // Waits until every save and preference change handed over so far is on
+    // disk (a purchase granted calls it); true when all of them got there.
+    bool Flush();
     // Writes the save document if start-up has finished; `onDone` is not called.
     void Save(std::function<void(std::exception_ptr)> onDone);
     // Destroys every scene object and the host, and loads the "Menu" scene again.
@@ -68,7 +72,8 @@ public:
     // Why start-up stopped for good (a "Data" resource that does not parse), or empty.
     // The run is ended then; the program reports this text and exits with code 3.
     const std::string& StartupError() const { return startupError_; }
-    // The failure of the last save write, or none.
+    // The failure of the last save write, or none: known a frame after the
+    // write, or when Flush returns.
     std::exception_ptr LastSaveError() const { return exception_; }
 
     // The configuration record, loaded when the host is created.
@@ -122,6 +127,8 @@ private:
     engine::Routine Startup(std::function<void(std::exception_ptr)> onDone);
     // Fills `db` from the "Data" resource; false (start-up stops) when it is unusable.
     bool LoadData(yondo::JsonLiteDB& db);
+    // Back on the main loop after the writer wrote a save (error none) or failed.
+    void SaveWritten(std::exception_ptr error);
 
     std::vector<std::unique_ptr<BaseModule>> modList_;
     std::unordered_map<std::type_index, BaseModule*> byType_;
@@ -131,6 +138,7 @@ private:
     std::string startupError_;
     bool inited_ = false;
     bool starting_ = false;
+    bool saveFailing_ = false;
     // Lives as long as the host; callbacks from modules test it before touching us.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -6,9 +6,8 @@
 #include <string>
 
 #include "client/CacheFile.h"
-#include "client/SUtility.h"
-#include "client/TimeUtil.h"
 #include "engine/core/Log.h"
+#include "engine/storage/AsideName.h"
 
 namespace game {
 
@@ -28,17 +27,10 @@ yondo::JPtr<yondo::JObject> ParseObject(const std::string& text, std::string& er
     }
 }
 
-// "<file>.bad-yyyyMMdd-HHmmss" in local time, with "-2", "-3" ... when taken.
+// The free set-aside name for `file`, relative like `file`.
 std::string AsideName(std::string_view file) {
-    // The local date-time as seconds since the epoch reads as UTC fields.
-    const std::string stamp =
-        TimeUtil::FormatTime(SUtility::Now().time_since_epoch().count(), "yyyyMMdd-HHmmss");
-    const std::string base = std::string(file) + ".bad-" + stamp;
-    std::string name = base;
-    for (int n = 2; CacheFile::IsFileExist(name) || CacheFile::IsDirExist(name); ++n) {
-        name = base + "-" + std::to_string(n);
-    }
-    return name;
+    const std::string full = CacheFile::FullPath(file).string();
+    return std::string(file) + engine::AsideName(full).string().substr(full.size());
 }
 
 // The file's text; a file that exists but cannot be read (a folder in its

@@ -226,6 +226,7 @@ TEST_F(ClientTest, SaveDocumentHoldsKeyedModulesInCreationOrder) {
     Frames(3);
     ASSERT_TRUE(Client::IsInited());
     host_->SaveData();
+    ASSERT_TRUE(host_->Flush());  // written on the disk writer; Flush waits for it
     const std::string expected = SaveFile().value_or("");
     JPtr<JObject> saved = JObject::Parse(expected);
     ASSERT_TRUE(saved);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <regex>
 #include <string>
 #include <variant>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/storage/DiskFaults.h"
 
 namespace fs = std::filesystem;
 using engine::PlayerPrefs;
@@ -165,8 +167,9 @@ TEST_F(PrefsTest, DeletesAreDurable) {
     EXPECT_EQ(store.Count(), 1u);
 }
 
-// The process dies the instant the set returns: the value must already be on disk.
-TEST_F(PrefsTest, ASetSurvivesTheProcessBeingKilledRightAfter) {
+// A set reaches the disk on the writer thread; once Flush has returned the
+// process may die at any instant and the value is still there.
+TEST_F(PrefsTest, AFlushedSetSurvivesTheProcessBeingKilledRightAfter) {
     fs::create_directories(folder_);
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
@@ -177,7 +180,7 @@ TEST_F(PrefsTest, ASetSurvivesTheProcessBeingKilledRightAfter) {
         PreferenceStore store(folder_);
         store.SetInt("GoldNum", 1234);
         store.SetString("语言", "zh");
-        char done = 1;
+        char done = store.Flush() ? 1 : 0;
         (void)!::write(pipeFds[1], &done, 1);
         ::pause();  // killed here, with no chance to close the database
         ::_exit(0);
@@ -190,6 +193,7 @@ TEST_F(PrefsTest, ASetSurvivesTheProcessBeingKilledRightAfter) {
     ::waitpid(child, &status, 0);
     ::close(pipeFds[0]);
     ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(done, 1) << "Flush said the values were not on disk";
 
     PreferenceStore store(folder_);
     ASSERT_TRUE(store.IsPersistent());
@@ -197,34 +201,139 @@ TEST_F(PrefsTest, ASetSurvivesTheProcessBeingKilledRightAfter) {
     EXPECT_EQ(store.GetString("语言"), "zh");
 }
 
-// A full disk, made by capping the file size in a child process.
-TEST_F(PrefsTest, ASetTheDiskRefusesThrowsAndKeepsTheOldValue) {
+namespace {
+
+// Files named "prefs.sqlite3.bad-..." in the folder.
+std::vector<fs::path> SetAside(const fs::path& folder) {
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind("prefs.sqlite3.bad-", 0) == 0)
+            aside.push_back(entry.path());
+    }
+    return aside;
+}
+
+}  // namespace
+
+// A real disk limit, made by capping the file size in a child process: the
+// refused commit keeps the database and the values, says so once, and goes
+// through with a later change once there is room.
+TEST_F(PrefsTest, ACommitTheDiskRefusesKeepsTheValueAndIsTriedAgain) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         engine::LogCapture quiet;
         PreferenceStore store(folder_);
         store.SetString("name", "old");
+        if (!store.Flush()) ::_exit(1);
         ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{64 * 1024, 64 * 1024};
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit roomy = limit;
+        limit.rlim_cur = 64 * 1024;
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        int code = 1;  // no exception
-        try {
-            store.SetString("name", std::string(1 << 20, 'x'));
-        } catch (const engine::PlayerPrefsException& e) {
-            code = std::string(e.what()) == "Could not store preference value" ? 0 : 2;
-        }
-        if (code == 0 && store.GetString("name") != "old") code = 3;
-        if (code == 0 && !quiet.Contains("prefs: cannot store \"name\"")) code = 4;
-        ::_exit(code);
+        const std::string big(1 << 20, 'x');
+        store.SetString("name", big);
+        store.SetInt("coins", 5);
+        if (store.Flush()) ::_exit(2);
+        if (store.GetString("name") != big || store.GetInt("coins") != 5) ::_exit(3);
+        if (quiet.Count("prefs: cannot commit") != 1) ::_exit(4);
+        ::setrlimit(RLIMIT_FSIZE, &roomy);
+        store.SetInt("later", 1);
+        if (!store.Flush()) ::_exit(5);
+        ::_exit(quiet.Count("prefs: cannot commit") == 1 ? 0 : 6);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no exception, 2: wrong message, 3: memory changed, "
-                                         "4: not logged";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: first flush failed, 2: refused flush reported success, 3: memory lost the "
+           "values, 4: not logged once, 5: retry failed, 6: logged again";
+    EXPECT_TRUE(SetAside(folder_).empty());
     PreferenceStore store(folder_);
-    EXPECT_EQ(store.GetString("name"), "old");
+    EXPECT_EQ(store.GetString("name"), std::string(1 << 20, 'x'));
+    EXPECT_EQ(store.GetInt("coins"), 5);
+    EXPECT_EQ(store.GetInt("later"), 1);
+}
+
+// A full disk, through the store's fault hook, while the game plays and while
+// it starts: the database is never called damaged, every value set before or
+// during the shortage is in memory, and all of it is on disk (and read by the
+// next run) once there is room again.
+TEST_F(PrefsTest, AFullDiskKeepsTheDatabaseAndEveryValue) {
+    struct Shortage {
+        const char* when;
+        bool fullAtOpen;
+    };
+    for (const Shortage& s : {Shortage{"during play", false}, Shortage{"from the start", true}}) {
+        SCOPED_TRACE(s.when);
+        fs::remove_all(folder_);
+        {
+            PreferenceStore store(folder_);
+            store.SetInt("GoldNum", 300);
+            store.SetString("lang", "zh");
+            ASSERT_TRUE(store.Flush());
+        }
+        engine::LogCapture log;
+        {
+            if (s.fullAtOpen) engine::DiskFaults::SetFull(true);
+            PreferenceStore store(folder_);
+            engine::DiskFaults::SetFull(true);
+            EXPECT_TRUE(store.IsPersistent());
+            EXPECT_EQ(store.GetInt("GoldNum"), 300);
+            for (int gold = 301; gold <= 305; ++gold) store.SetInt("GoldNum", gold);
+            store.DeleteKey("lang");
+            store.SetFloat("volume", 0.5f);
+            EXPECT_FALSE(store.Flush());
+            EXPECT_EQ(store.GetInt("GoldNum"), 305);
+            EXPECT_FALSE(store.HasKey("lang"));
+            EXPECT_EQ(log.Count("prefs: cannot commit"), 1);
+            engine::DiskFaults::SetFull(false);
+            // Room again: the next change takes everything pending with it.
+            store.SetInt("PlayNum", 1);
+            EXPECT_TRUE(store.Flush());
+            EXPECT_EQ(log.Count("prefs: cannot commit"), 1);
+        }
+        EXPECT_TRUE(SetAside(folder_).empty());
+        EXPECT_FALSE(log.Contains("kept as"));
+        PreferenceStore next(folder_);
+        EXPECT_EQ(next.GetInt("GoldNum"), 305);
+        EXPECT_FALSE(next.HasKey("lang"));
+        EXPECT_EQ(next.GetFloat("volume"), 0.5f);
+        EXPECT_EQ(next.GetInt("PlayNum"), 1);
+    }
+}
+
+// A disk too full even to open the database (its shared-memory file cannot
+// grow): the file is left alone for a later run, never set aside as damaged.
+TEST_F(PrefsTest, ADatabaseTheDiskWillNotOpenIsLeftForTheNextRun) {
+    {
+        PreferenceStore store(folder_);
+        store.SetInt("GoldNum", 300);
+        ASSERT_TRUE(store.Flush());
+    }
+    ASSERT_FALSE(fs::exists(folder_ / "prefs.sqlite3-shm"));  // closed cleanly
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine::LogCapture quiet;
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        {
+            PreferenceStore store(folder_);
+            store.SetInt("GoldNum", 1);  // kept for this run only
+            if (store.GetInt("GoldNum") != 1) ::_exit(1);
+        }
+        ::_exit(quiet.Contains("kept as") ? 2 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the value was not kept in memory, 2: set aside";
+    EXPECT_TRUE(SetAside(folder_).empty());
+    PreferenceStore store(folder_);
+    EXPECT_EQ(store.GetInt("GoldNum"), 300);
 }
 
 TEST_F(PrefsTest, ADamagedDatabaseIsKeptAsideAndANewOneHoldsLaterSets) {
@@ -251,12 +360,12 @@ TEST_F(PrefsTest, ADamagedDatabaseIsKeptAsideAndANewOneHoldsLaterSets) {
             store.SetString("name", "x");
         }
         // The damaged file is kept byte for byte beside the new database.
-        std::vector<fs::path> aside;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
-            if (entry.path().filename().string().rfind("prefs.sqlite3.bad-", 0) == 0)
-                aside.push_back(entry.path());
-        }
+        std::vector<fs::path> aside = SetAside(folder_);
         ASSERT_EQ(aside.size(), 1u);
+        // Stamped like a set-aside save: local date and time.
+        EXPECT_TRUE(std::regex_match(aside[0].filename().string(),
+                                     std::regex(R"(prefs\.sqlite3\.bad-\d{8}-\d{6})")))
+            << aside[0];
         std::ifstream in(aside[0], std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), s.fileContent);
         EXPECT_TRUE(log.Contains("kept as"));

@@ -1,5 +1,7 @@
 #include "engine/app/Application.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/storage/DiskWriter.h"
 
 namespace engine {
 
@@ -71,8 +74,10 @@ std::filesystem::path MakeTemporaryDir() {
 
 }  // namespace
 
-Application::Application(Engine& engine, std::filesystem::path dataDir)
-    : engine_(engine), dataDir_(std::move(dataDir)) {
+Application::Application(Engine& engine, std::filesystem::path dataDir, bool backgroundWrites)
+    : engine_(engine),
+      dataDir_(std::move(dataDir)),
+      writer_(std::make_unique<DiskWriter>(backgroundWrites)) {
     if (dataDir_.empty()) {
         dataDir_ = MakeTemporaryDir();
         dataDirTemporary_ = true;
@@ -80,12 +85,17 @@ Application::Application(Engine& engine, std::filesystem::path dataDir)
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);
     dataDirUsable_ = std::filesystem::is_directory(dataDir_, ec);
+    dataDirWritable_ = dataDirUsable_ && ::access(dataDir_.c_str(), W_OK | X_OK) == 0;
     if (!dataDirUsable_) {
         Log::Error("app", "cannot use the data folder \"" + dataDir_.string() +
                               "\"; nothing will be kept after this run");
         prefs_ = PreferenceStore::CreateInMemory();
+    } else if (!dataDirWritable_) {
+        Log::Warning("app", "the data folder \"" + dataDir_.string() +
+                                "\" is not writable; nothing will be kept after this run");
+        prefs_ = PreferenceStore::CreateInMemory();
     } else {
-        prefs_ = std::make_unique<PreferenceStore>(dataDir_);
+        prefs_ = std::make_unique<PreferenceStore>(dataDir_, writer_.get());
     }
     PlayerPrefs::Bind(prefs_.get());
 }
@@ -98,11 +108,19 @@ Application::~Application() {
                               ? &current->GetApplication().GetPreferences()
                               : nullptr);
     }
+    // The store flushes as it closes; then whatever else was handed over.
     prefs_.reset();
+    writer_.reset();
     if (dataDirTemporary_) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
     }
+}
+
+bool Application::Flush() {
+    const bool stored = prefs_->Flush();
+    writer_->Flush();
+    return stored;
 }
 
 const std::string& Application::GetDeviceUniqueIdentifier() {

@@ -8,8 +8,12 @@
 // --data-dir or DefaultDataDir() ($XDG_DATA_HOME/tubesort, else
 // ~/.local/share/tubesort); with none given (tests, tools) a fresh temporary
 // folder is used and removed again when the application goes. When the folder
-// cannot be created the game still runs: one error line, and the preferences
-// live in memory.
+// cannot be created, or cannot be written, the game still runs: one line says
+// so, the preferences live in memory and the save is not written.
+//
+// Durable writes (preference commits, the save document) go through one
+// DiskWriter, which the application owns; going it waits for every write
+// handed over.
 
 #include <filesystem>
 #include <functional>
@@ -19,6 +23,7 @@
 
 namespace engine {
 
+class DiskWriter;
 class Engine;
 class PreferenceStore;
 
@@ -44,7 +49,9 @@ enum class SystemLanguage {
 
 class Application {
 public:
-    Application(Engine& engine, std::filesystem::path dataDir = {});
+    // `backgroundWrites` false puts every durable write on disk before the call
+    // that made it returns (benchmarks compare against it).
+    Application(Engine& engine, std::filesystem::path dataDir = {}, bool backgroundWrites = true);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -54,8 +61,15 @@ public:
     // Folder
     const std::filesystem::path& GetPersistentDataPath() const { return dataDir_; }
     bool IsDataDirUsable() const { return dataDirUsable_; }
+    // Usable and writable: false means nothing is kept after this run.
+    bool IsDataDirWritable() const { return dataDirWritable_; }
     // The store behind PlayerPrefs, bound to it while this application lives.
     PreferenceStore& GetPreferences() { return *prefs_; }
+    // The thread that puts durable writes on disk.
+    DiskWriter& GetDiskWriter() { return *writer_; }
+    // Waits until every write handed over so far is on disk; true when the
+    // preferences all reached it.
+    bool Flush();
 
     // Device
     // 32 hex digits, made once and kept in the data folder ("device_id").
@@ -80,7 +94,9 @@ private:
     Engine& engine_;
     std::filesystem::path dataDir_;
     bool dataDirUsable_ = false;
+    bool dataDirWritable_ = false;
     bool dataDirTemporary_ = false;
+    std::unique_ptr<DiskWriter> writer_;
     std::unique_ptr<PreferenceStore> prefs_;
     std::string deviceId_;
     std::function<void(std::string_view)> openUrlHook_;

@@ -17,6 +17,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/DiskWriter.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiComponents.h"
@@ -61,7 +62,8 @@ Engine::Engine(EngineOptions options)
     input_->SetHitTest([this](Vec2 p) { return graphics_->HitTest(p); });
     RegisterUiComponents();  // templates name the canvas UI's components
     LiveEngines().push_back(this);
-    application_ = std::make_unique<Application>(*this, std::move(options.dataDir));
+    application_ =
+        std::make_unique<Application>(*this, std::move(options.dataDir), options.backgroundWrites);
     scene_ = std::make_unique<Scene>(*this);
     resources_ = std::make_unique<Resources>(*scene_, AssetDir(options.assetDir));
     backend_->Attach(*this);
@@ -181,6 +183,7 @@ void Engine::Step() {
     {
         Scene::DispatchScope scope(*scene_);
         mainQueue_->Drain();
+        application_->GetDiskWriter().Deliver();
     }
     scene_->RunStart();
     RunFixedSteps();

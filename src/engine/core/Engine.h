@@ -63,6 +63,8 @@ struct EngineOptions {
     std::optional<uint64_t> seed;      // random seed; none: from the system
     std::filesystem::path dataDir;     // empty: a temporary folder, removed afterwards
     std::filesystem::path assetDir;    // empty: the compiled-in resource folder
+    // False: durable writes finish before the call that made them returns.
+    bool backgroundWrites = true;
 };
 
 class Engine {

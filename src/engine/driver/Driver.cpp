@@ -40,6 +40,7 @@ Driver::Driver(DriverOptions options)
     e.seed = options.seed;
     e.dataDir = std::move(options.dataDir);
     e.assetDir = std::move(options.assetDir);
+    e.backgroundWrites = options.backgroundWrites;
     engine_ = std::make_unique<Engine>(std::move(e));
 }
 

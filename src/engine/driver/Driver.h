@@ -42,6 +42,7 @@ struct DriverOptions {
     double clockStart = 1767225600.0;  // 2026-01-01 00:00:00 UTC
     int utcOffsetSeconds = 0;
     bool syncClockWithFrames = false;  // move the wall clock by each frame's real time
+    bool backgroundWrites = true;      // false: durable writes done before the call returns
 };
 
 class Driver {

@@ -57,6 +57,11 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
 void PlayerPrefs::DeleteAll() {
     Store().DeleteAll();
 }
-void PlayerPrefs::Save() {}
+bool PlayerPrefs::Flush() {
+    return Store().Flush();
+}
+uint64_t PlayerPrefs::Revision() {
+    return Store().Revision();
+}
 
 }  // namespace engine

@@ -1,13 +1,16 @@
 #pragma once
 
 // The game's view of the preference store: static calls that forward to the
-// store the application binds at start (on its data folder). Values are
-// durable as soon as a Set returns, so Save() has nothing left to do.
+// store the application binds at start (on its data folder). A Set is seen by
+// every Get at once and reaches the disk shortly after, on the writer thread;
+// Flush() (or Save()) waits until it is there, for moments that must not be
+// lost (a purchase granted).
 //
 // Before Bind (or after Bind(nullptr)) the calls go to a store kept in memory
 // for the run, and the first such call logs a warning: nothing is lost
 // silently, and code under test needs no disk.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,7 +33,11 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    static void Save();
+    // Waits until every change so far is on disk; true when all of them are.
+    static bool Flush();
+    static void Save() { Flush(); }
+    // The bound store's revision: changes with every set, delete and binding.
+    static uint64_t Revision();
 };
 
 }  // namespace engine
