@@ -1,6 +1,9 @@
 #include "framework/security/PlayerPrefsAES.h"
 
+#include <cstdint>
+#include <functional>
 #include <set>
+#include <unordered_map>
 
 #include "base/NumberText.h"
 #include "engine/core/Log.h"
@@ -55,7 +58,42 @@ void PlayerPrefsAES::SetBool(std::string_view key, bool value) {
     SetString(key, value ? "True" : "False");
 }
 
+namespace {
+
+// Decrypted texts by key, good while the plain store's revision is unchanged:
+// any set or delete there (of any key, through any path) or a new binding
+// empties it. Screens and the level catalogue read the same few keys every
+// frame; a decrypt costs thousands of instructions, a lookup here a few dozen.
+struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+struct ReadCache {
+    uint64_t revision = 0;
+    std::unordered_map<std::string, std::optional<std::string>, Hash, std::equal_to<>> texts;
+};
+
+ReadCache& Cache() {
+    static ReadCache cache;
+    return cache;
+}
+
+}  // namespace
+
 std::optional<std::string> PlayerPrefsAES::Read(std::string_view key) {
+    ReadCache& cache = Cache();
+    const uint64_t revision = engine::PlayerPrefs::Revision();
+    if (cache.revision != revision) {
+        cache.texts.clear();
+        cache.revision = revision;
+    }
+    if (auto it = cache.texts.find(key); it != cache.texts.end()) return it->second;
+    // Bounded like the warnings below: distinct keys are few, but nothing stops a caller.
+    if (cache.texts.size() >= 1024) cache.texts.clear();
+    return cache.texts.emplace(std::string(key), ReadFromStore(key)).first->second;
+}
+
+std::optional<std::string> PlayerPrefsAES::ReadFromStore(std::string_view key) {
     const std::string name = StoredName(key);
     if (name.empty()) return std::nullopt;
     std::string stored = engine::PlayerPrefs::GetString(name);

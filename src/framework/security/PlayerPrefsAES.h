@@ -13,8 +13,9 @@
 // Zero padding means a text ending in NUL bytes reads back without them, and an
 // empty text reads back as absent (its ciphertext is empty).
 //
-// A Set throws engine::PlayerPrefsException when the plain store cannot keep
-// the value. Without a usable "AESKey" a Set stores nothing and logs an error.
+// Reads are served from memory: each key is decrypted once and kept until the
+// plain store changes (any set or delete, or another store bound). Without a
+// usable "AESKey" a Set stores nothing and logs an error. Main loop only.
 
 #include <cstdint>
 #include <optional>
@@ -47,6 +48,8 @@ public:
     static std::string StoredName(std::string_view key);
     // The decrypted text, or nullopt when absent or undecodable.
     static std::optional<std::string> Read(std::string_view key);
+    // The same, decrypted from the plain store every time (what Read caches).
+    static std::optional<std::string> ReadFromStore(std::string_view key);
 };
 
 }  // namespace yondo
