@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -187,4 +188,56 @@ TEST_F(PlayerPrefsAESTest, SpecialFloatsSurvive) {
     // A double too large for a float reads as an infinity, not undefined behaviour.
     PlayerPrefsAES::SetDouble("d", 1e300);
     EXPECT_EQ(PlayerPrefsAES::GetFloat("d", 0.0f), std::numeric_limits<float>::infinity());
+}
+
+// Reads are served from memory once decrypted; every way the stored value can
+// change after a read must show in the next one.
+TEST_F(PlayerPrefsAESTest, AReadAfterAnyChangeSeesTheChange) {
+    auto other = engine::PreferenceStore::CreateInMemory();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int expected;
+    };
+    const Case cases[] = {
+        {"set again", [] { PlayerPrefsAES::SetInt("NowLevel", 8); }, 8},
+        {"deleted", [] { PlayerPrefsAES::DeleteKey("NowLevel"); }, -1},
+        {"stored text replaced in the plain store",
+         [] {
+             PlayerPrefsAES::SetInt("spare", 9);
+             PlayerPrefs::SetString(PlayerPrefsAES::StoredName("NowLevel"),
+                                    PlayerPrefs::GetString(PlayerPrefsAES::StoredName("spare")));
+         },
+         9},
+        {"every value deleted", [] { PlayerPrefs::DeleteAll(); }, -1},
+        {"another store bound",
+         [&] {
+             PlayerPrefs::Bind(other.get());
+             PlayerPrefsAES::SetInt("NowLevel", 3);
+             PlayerPrefs::Bind(store_.get());
+             PlayerPrefsAES::GetInt("NowLevel", -1);  // cached from this store again
+             PlayerPrefs::Bind(other.get());
+         },
+         3},
+        {"a new key pair",
+         [] {
+             ASSERT_TRUE(AESKey::Load("AESKey",
+                                      "key=ffffffffffffffffffffffffffffffff\niv=0000000000000000",
+                                      KeyCipher::AES));
+         },
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture quiet;
+        PlayerPrefs::Bind(store_.get());
+        ASSERT_TRUE(AESKey::Load("AESKey", kTestPair, KeyCipher::AES));
+        PlayerPrefsAES::SetInt("NowLevel", 5);
+        EXPECT_EQ(PlayerPrefsAES::GetInt("NowLevel", -1), 5);
+        EXPECT_EQ(PlayerPrefsAES::GetInt("NowLevel", -1), 5);  // from memory
+        c.change();
+        EXPECT_EQ(PlayerPrefsAES::GetInt("NowLevel", -1), c.expected);
+        EXPECT_EQ(PlayerPrefsAES::GetString("NowLevel", "-1"), std::to_string(c.expected));
+    }
+    PlayerPrefs::Bind(store_.get());
 }

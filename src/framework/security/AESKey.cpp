@@ -16,6 +16,7 @@ struct Registry {
     std::map<std::string, KeyPair, std::less<>> pairs;
     std::map<std::string, bool, std::less<>> triedFile;  // lazy read attempted
     std::filesystem::path folder = TUBESORT_ASSET_DIR;
+    uint64_t revision = 0;
 };
 
 Registry& GetRegistry() {
@@ -77,6 +78,7 @@ bool AESKey::Load(std::string_view name, std::string_view text, KeyCipher cipher
         return false;
     }
     GetRegistry().pairs.insert_or_assign(std::string(name), std::move(*result.pair));
+    ++GetRegistry().revision;
     return true;
 }
 
@@ -97,12 +99,18 @@ void AESKey::Unload(std::string_view name) {
     if (auto it = registry.pairs.find(name); it != registry.pairs.end()) registry.pairs.erase(it);
     if (auto it = registry.triedFile.find(name); it != registry.triedFile.end())
         registry.triedFile.erase(it);
+    ++registry.revision;
 }
 
 void AESKey::SetFolder(const std::filesystem::path& folder) {
     Registry& registry = GetRegistry();
     registry.folder = folder;
     registry.triedFile.clear();
+    ++registry.revision;
+}
+
+uint64_t AESKey::Revision() {
+    return GetRegistry().revision;
 }
 
 KeyCipher AESKey::CipherOf(std::string_view name) {

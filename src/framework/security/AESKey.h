@@ -18,6 +18,7 @@
 // Nothing here logs a key or an IV: errors name the resource, the entry and
 // sizes only.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -56,6 +57,8 @@ public:
     // <folder>/AESKey.txt and <folder>/ConfigKey.txt. Default: the game's asset folder.
     static void SetFolder(const std::filesystem::path& folder);
     static KeyCipher CipherOf(std::string_view name);  // DES for "ConfigKey", else AES
+    // Changes whenever a pair is loaded or unloaded or the folder changes.
+    static uint64_t Revision();
 
     // Lookups
     // The pair, or null when none is loaded and none could be read.

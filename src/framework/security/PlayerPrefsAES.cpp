@@ -8,6 +8,7 @@
 #include "base/NumberText.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "framework/security/AESKey.h"
 #include "framework/security/AESUtil.h"
 #include "framework/security/MD5Util.h"
 
@@ -60,16 +61,17 @@ void PlayerPrefsAES::SetBool(std::string_view key, bool value) {
 
 namespace {
 
-// Decrypted texts by key, good while the plain store's revision is unchanged:
-// any set or delete there (of any key, through any path) or a new binding
-// empties it. Screens and the level catalogue read the same few keys every
-// frame; a decrypt costs thousands of instructions, a lookup here a few dozen.
+// Decrypted texts by key, good while the plain store's revision and the key
+// pair are unchanged: any set or delete there (of any key, through any path),
+// a new binding or a new key empties it. Screens and the level catalogue read the same few keys
+// every frame; a decrypt costs thousands of instructions, a lookup here a few dozen.
 struct Hash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 struct ReadCache {
     uint64_t revision = 0;
+    uint64_t keyRevision = 0;
     std::unordered_map<std::string, std::optional<std::string>, Hash, std::equal_to<>> texts;
 };
 
@@ -83,9 +85,11 @@ ReadCache& Cache() {
 std::optional<std::string> PlayerPrefsAES::Read(std::string_view key) {
     ReadCache& cache = Cache();
     const uint64_t revision = engine::PlayerPrefs::Revision();
-    if (cache.revision != revision) {
+    const uint64_t keyRevision = AESKey::Revision();
+    if (cache.revision != revision || cache.keyRevision != keyRevision) {
         cache.texts.clear();
         cache.revision = revision;
+        cache.keyRevision = keyRevision;
     }
     if (auto it = cache.texts.find(key); it != cache.texts.end()) return it->second;
     // Bounded like the warnings below: distinct keys are few, but nothing stops a caller.
