@@ -18,6 +18,7 @@
 #include "client/Client.h"
 #include "economy/GameModule.h"
 #include "economy/PlayerModule.h"
+#include "engine/app/Application.h"
 #include "engine/driver/Driver.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -103,6 +104,8 @@ protected:
     }
     // The save file as written to disk, parsed; null when there is none.
     JPtr<yondo::JObject> SavedDocument() const {
+        // Saves are written on the disk writer; wait for what was handed over.
+        if (driver_) driver_->GetEngine().GetApplication().Flush();
         std::ifstream in(root_ / "data" / "SaveData", std::ios::binary);
         if (!in) return nullptr;
         std::stringstream text;
