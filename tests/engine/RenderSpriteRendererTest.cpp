@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -172,6 +174,60 @@ TEST_F(SpriteRendererTest, MissingSpriteDrawsNothingAndSaysSo) {
     EXPECT_TRUE(graphics_.LastFrame().commands.empty());
     EXPECT_FALSE(graphics_.HitTest({360, 640}));
     EXPECT_EQ(log.Count("Style99_Ball1"), 1);  // once per name, not per lookup
+}
+
+// A window leaves an unchanged frame on screen, so every change that shows
+// must count as one and a frame that looks the same must not.
+TEST_F(SpriteRendererTest, FrameChangedFollowsWhatShows) {
+    Ref<SpriteRenderer> ball = Make("Ball", "Style1_Ball1");
+    Ref<SpriteRenderer> made = scene_.Create("Made")->AddComponent<SpriteRenderer>();
+    auto pixels = [](uint8_t value) { return std::vector<uint8_t>(2 * 2 * 4, value); };
+    made->SetSprite(graphics_.GetSprites().SetPixels("qr", 2, 2, pixels(0)));
+    engine_.Step();
+    EXPECT_TRUE(graphics_.FrameChanged()) << "the first frame";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool shows;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, false},
+        {"a move",
+         [&] {
+             ball->GetGameObject().SetLocalPosition({0.5f, 0, 0});
+         },
+         true},
+        {"a move to where it is",
+         [&] {
+             ball->GetGameObject().SetLocalPosition({0.5f, 0, 0});
+         },
+         false},
+        {"a tint",
+         [&] {
+             ball->SetColor({1, 1, 1, 0.5f});
+         },
+         true},
+        {"a flip", [&] { ball->SetFlipX(true); }, true},
+        {"another picture", [&] { ball->SetSprite("UI", "Style1_Ball2"); }, true},
+        {"hidden", [&] { ball->GetGameObject().SetActive(false); }, true},
+        {"new pixels, same handle",
+         [&] { graphics_.GetSprites().SetPixels("qr", 2, 2, pixels(9)); }, true},
+        {"the clear colour", [&] { graphics_.SetClearColor(Color::White()); }, true},
+        {"a drawer's text",
+         [&] {
+             graphics_.AddDrawer([](Renderer& r) {
+                 r.DrawText({{0, 0, 100, 40}, {}, "90", TextStyle{}});
+             });
+         },
+         true},
+        {"the same text again", [] {}, false},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        engine_.Step();
+        EXPECT_EQ(graphics_.FrameChanged(), c.shows) << c.what;
+    }
 }
 
 }  // namespace

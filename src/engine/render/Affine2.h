@@ -47,6 +47,7 @@ struct Affine2 {
         float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
         return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
     }
+    bool operator==(const Affine2&) const = default;
     bool IsIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
     // True when the map keeps rectangles axis-aligned (no rotation or shear).
     bool IsAxisAligned() const { return b == 0 && c == 0; }

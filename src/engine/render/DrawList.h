@@ -41,6 +41,8 @@ struct SpriteDraw {
     // The part of the picture shown, in 0..1 of it with (0, 0) at its
     // bottom-left (a raw image's uv rectangle). Parts outside 0..1 clamp.
     Rect uvRect{0, 0, 1, 1};
+
+    bool operator==(const SpriteDraw&) const = default;
 };
 
 struct RectDraw {
@@ -48,6 +50,8 @@ struct RectDraw {
     Affine2 transform;
     Color color = Color::White();
     float cornerRadius = 0;  // canvas pixels; clamped to half the shorter side
+
+    bool operator==(const RectDraw&) const = default;
 };
 
 struct TextDraw {
@@ -55,6 +59,8 @@ struct TextDraw {
     Affine2 transform;
     std::string text;
     TextStyle style;
+
+    bool operator==(const TextDraw&) const = default;
 };
 
 // One recorded draw call: what, on which layer, inside which clip.
@@ -62,6 +68,8 @@ struct DrawCommand {
     std::variant<SpriteDraw, RectDraw, TextDraw> what;
     int layer = 0;
     std::optional<Rect> clip;  // canvas rectangle; none = the whole canvas
+
+    bool operator==(const DrawCommand&) const = default;
 };
 
 // The calls of one frame, in the order they are drawn: by layer, then by
@@ -69,6 +77,9 @@ struct DrawCommand {
 struct DrawList {
     std::vector<DrawCommand> commands;
     Color clearColor = Color::Black();  // the canvas behind everything
+
+    // The same calls in the same order: the same picture.
+    bool operator==(const DrawList&) const = default;
 
     // Counts of each kind, for tests and stats.
     size_t CountSprites() const;

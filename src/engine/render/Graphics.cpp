@@ -66,7 +66,10 @@ const DrawList& Graphics::DrawFrame() {
         // A drawer that forgot a PopClip must not clip everyone after it.
         while (renderer_.ClipDepth() > 0) renderer_.PopClip();
     }
-    return renderer_.EndFrame();
+    const DrawList& list = renderer_.EndFrame();
+    frameChanged_ = renderer_.FrameChanged() || sprites_.PixelChanges() != pixelChanges_;
+    pixelChanges_ = sprites_.PixelChanges();
+    return list;
 }
 
 int Graphics::AddDrawer(Drawer drawer) {

@@ -42,6 +42,10 @@ public:
     // drawer. Valid until the next call.
     const DrawList& DrawFrame();
     const DrawList& LastFrame() const { return renderer_.Frame(); }
+    // Whether the frame DrawFrame built last looks different from the one
+    // before it: other calls, or a made picture (SetPixels) replaced meanwhile.
+    // A window shows an unchanged frame by leaving the last one on screen.
+    bool FrameChanged() const { return frameChanged_; }
     int64_t FrameCount() const { return frames_; }
     void SetClearColor(Color c) { clearColor_ = c; }
 
@@ -80,6 +84,8 @@ private:
     int nextDrawerId_ = 1;
     UiHitTest uiHitTest_;
     int64_t frames_ = 0;
+    uint64_t pixelChanges_ = 0;  // the sprite library's count at the last frame
+    bool frameChanged_ = true;
 };
 
 }  // namespace engine

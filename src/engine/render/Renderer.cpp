@@ -26,7 +26,10 @@ Renderer::Renderer(SpriteLibrary& sprites, FontMetrics& metrics)
 
 void Renderer::BeginFrame() {
     assert(clips_.empty() && "PushClip without PopClip in the last frame");
+    // The finished frame becomes the one to compare with; its storage is reused.
+    std::swap(list_, previous_);
     list_.commands.clear();
+    list_.clearColor = previous_.clearColor;
     clips_.clear();
     layer_ = 0;
     sorted_ = true;
@@ -41,6 +44,8 @@ const DrawList& Renderer::EndFrame() {
             [](const DrawCommand& a, const DrawCommand& b) { return a.layer < b.layer; });
         sorted_ = true;
     }
+    changed_ = !ended_ || !(list_ == previous_);
+    ended_ = true;
     return list_;
 }
 

@@ -28,6 +28,9 @@ public:
     void BeginFrame();           // forget the last frame's calls
     const DrawList& EndFrame();  // sort by layer; valid until the next BeginFrame
     const DrawList& Frame() const { return list_; }
+    // Whether the frame just ended differs from the one before it (true for
+    // the first): a back end may leave the picture on screen as it is.
+    bool FrameChanged() const { return changed_; }
     void SetClearColor(Color c) { list_.clearColor = c; }
 
     // Order
@@ -61,9 +64,12 @@ private:
     SpriteLibrary& sprites_;
     FontMetrics* metrics_;
     DrawList list_;
+    DrawList previous_;  // the frame before, kept to compare with
     std::vector<Rect> clips_;
     int layer_ = 0;
     bool sorted_ = true;
+    bool changed_ = true;
+    bool ended_ = false;  // previous_ holds a finished frame
 };
 
 }  // namespace engine

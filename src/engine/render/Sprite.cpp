@@ -79,6 +79,7 @@ SpriteHandle SpriteLibrary::SetPixels(std::string_view name, int width, int heig
     s.pixels = std::move(rgba);
     s.smooth = smooth;
     ++s.version;
+    ++pixelChanges_;
     return handle;
 }
 

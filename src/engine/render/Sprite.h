@@ -56,6 +56,8 @@ public:
     SpriteHandle SetPixels(std::string_view name, int width, int height, std::vector<uint8_t> rgba,
                            bool smooth = true);
     SpriteHandle FindPixels(std::string_view name) const;
+    // Counts SetPixels calls: a change means some made picture looks different.
+    uint64_t PixelChanges() const { return pixelChanges_; }
 
     // Sets the 9-slice border of a sprite whose picture does not carry one
     // (data-border on the SVG root wins over nothing, this wins over both).
@@ -71,6 +73,7 @@ private:
 
     std::string root_;
     std::vector<Sprite> sprites_;
+    uint64_t pixelChanges_ = 0;
     std::unordered_map<std::string, SpriteHandle> byKey_;  // "atlas\nname"; misses map to null
 };
 

@@ -37,6 +37,8 @@ struct TextStyle {
     // ("Arial") picks the closest installed family; text it cannot show falls
     // back to the game's font.
     std::string font;
+
+    bool operator==(const TextStyle&) const = default;
 };
 
 }  // namespace engine
