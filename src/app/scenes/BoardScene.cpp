@@ -38,6 +38,7 @@ struct Autoplay {
     int last = 1;
     int failures = 0;
     int played = 0;
+    bool rangeRefused = false;  // levels past the catalogue's last: nothing played
 };
 
 Autoplay& AutoplayState() {
@@ -126,6 +127,14 @@ private:
                 std::fprintf(stderr, "autoplay: the level catalogue did not start\n");
             }
             state.failures = 1;
+            GetEngine().Quit();
+            co_return;
+        }
+        if (state.last > levels->MaxLevel) {
+            std::fprintf(stderr,
+                         "tubesort: --autoplay needs levels A-B with B <= %d, not \"%d-%d\"\n",
+                         levels->MaxLevel, state.first, state.last);
+            state.rangeRefused = true;
             GetEngine().Quit();
             co_return;
         }
@@ -236,6 +245,7 @@ void SetBoardAutoplay(int first, int last) {
 
 int BoardAutoplayExitCode() {
     const Autoplay& state = AutoplayState();
+    if (state.rangeRefused) return 2;
     const int expected = state.last - state.first + 1;
     return state.failures == 0 && state.played == expected ? 0 : 1;
 }

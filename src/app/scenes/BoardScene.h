@@ -20,7 +20,8 @@ void RegisterBoardScene(engine::Engine& engine);
 // Makes the next "board" scene play levels first..last by itself.
 void SetBoardAutoplay(int first, int last);
 // After an autoplay run: 0 when every level was won, 1 otherwise (also 1 when
-// the run ended before the last level).
+// the run ended before the last level), 2 when the range went past the last
+// level (refused before any was played, with a message on stderr).
 int BoardAutoplayExitCode();
 
 }  // namespace game

@@ -15,6 +15,10 @@ void HeadlessBackend::PollEvents(std::vector<InputEvent>& out) {
 void HeadlessBackend::Present(Engine& engine) {
     ++presentCount_;
     engine.GetGraphics().DrawFrame();
+    if (paced_) {
+        pacer_.SetPeriod(frameDelta_);
+        pacer_.Wait();
+    }
 }
 
 }  // namespace engine

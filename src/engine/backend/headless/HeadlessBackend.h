@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "engine/backend/Backend.h"
+#include "engine/time/FramePacer.h"
 
 namespace engine {
 
@@ -16,8 +17,14 @@ public:
     const char* GetName() const override { return "headless"; }
     void PollEvents(std::vector<InputEvent>& out) override;
     double GetFrameDelta() override { return frameDelta_; }
-    // Builds the frame's draw list (Graphics::LastFrame) without drawing it.
+    // Builds the frame's draw list (Graphics::LastFrame) without drawing it;
+    // when paced, then waits until the next frame is due on the wall clock.
     void Present(Engine& engine) override;
+
+    // Paced: frames keep to the wall clock (one each frame delta) instead of
+    // running as fast as they can; the game's time still moves by the fixed
+    // delta. For a headless game left running, not for bots and tests.
+    void SetPaced(bool paced) { paced_ = paced; }
 
     // Scripted input: delivered at the start of the next frame, in order.
     void Push(InputEvent event) { pending_.push_back(std::move(event)); }
@@ -29,6 +36,8 @@ private:
     double frameDelta_;
     std::deque<InputEvent> pending_;
     int64_t presentCount_ = 0;
+    bool paced_ = false;
+    FramePacer pacer_;
 };
 
 }  // namespace engine
