@@ -11,6 +11,7 @@
 #include "app/scenes/BoardScene.h"
 #include "client/Client.h"
 #include "engine/app/Application.h"
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/time/Clock.h"
@@ -28,7 +29,13 @@ std::unique_ptr<engine::Backend> MakeBackend(const game::LaunchOptions& options)
     // Screenshots draw in software with no window, so they work with no display (CI).
     if (!options.screenshot.empty()) return std::make_unique<engine::SdlOffscreenBackend>();
 #endif
-    if (options.headless) return nullptr;  // the engine's default: headless
+    if (options.headless) {
+        auto headless = std::make_unique<engine::HeadlessBackend>();
+        // Left running on its own, a headless game keeps to the wall clock
+        // rather than spinning a core; bots and counted frames run flat out.
+        headless->SetPaced(!options.frames && !options.autoplay);
+        return headless;
+    }
 #if TUBESORT_HAVE_SDL
     return std::make_unique<engine::SdlWindowBackend>();
 #else
@@ -91,8 +98,7 @@ int main(int argc, char** argv) {
     // A window that could not open (no display) would leave an invisible game running.
     if (auto* window = dynamic_cast<engine::SdlWindowBackend*>(&engine.GetBackend());
         window && !window->IsOpen()) {
-        std::fprintf(stderr,
-                     "tubesort: no window could be opened; use --headless or --screenshot\n");
+        std::fprintf(stderr, "tubesort: %s\n", window->GetOpenError().c_str());
         return 1;
     }
 #endif

@@ -115,6 +115,67 @@ TEST_F(SdlWindowTest, FramesDrawAndScreenshotsWorkWithAWindow) {
     EXPECT_TRUE(std::filesystem::file_size(file) > 1000);
 }
 
+// A still screen is drawn once; what changes it, and what wipes the window's
+// pixels, draws again.
+TEST_F(SdlWindowTest, OnlyChangedFramesArePainted) {
+    auto engine = Make(450, 800);
+    ASSERT_TRUE(backend_->IsOpen());
+    Ref<GameObject> ball = engine->GetScene().Create("Ball");
+    ASSERT_TRUE(ball->AddComponent<SpriteRenderer>()->SetSprite("UI", "Style1_Ball1"));
+    engine->Run(10);
+    EXPECT_EQ(backend_->GetPaintCount(), 1);
+    ball->SetLocalPosition({1, 0, 0});
+    engine->Run(10);
+    EXPECT_EQ(backend_->GetPaintCount(), 2);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    e.window.windowID = SDL_GetWindowID(backend_->GetWindow());
+    SDL_PushEvent(&e);
+    engine->Run(10);
+    EXPECT_EQ(backend_->GetPaintCount(), 3);
+    EXPECT_EQ(engine->GetTime().frameCount, 30);  // the game ran every frame all the same
+}
+
+// Without a window manager a full-screen request changes SDL's sizes but
+// not the window: the picture and the hit test keep to the window's real
+// size, and once it is plain the request did not take, the game leaves full
+// screen and SDL is told the real size again.
+TEST_F(SdlWindowTest, TheCanvasFollowsTheRealWindowSize) {
+    auto engine = Make(450, 800);
+    ASSERT_TRUE(backend_->IsOpen());
+    backend_->SetSizeProbe([](int& w, int& h) {
+        w = 450, h = 800;  // the window never moves
+        return true;
+    });
+    Poll();
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 225, e.button.y = 200;
+    SDL_PushEvent(&e);
+    std::vector<InputEvent> got = Poll();
+    SDL_Window* window = backend_->GetWindow();
+    int sw = 0, sh = 0;
+    SDL_GetWindowSize(window, &sw, &sh);
+    ASSERT_NE(sw, 450) << "the dummy display should take the request as a desktop would";
+    EXPECT_FLOAT_EQ(backend_->GetViewport().scale, 0.625f);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_NEAR(got[0].position.x, 360, 1e-3);
+    EXPECT_NEAR(got[0].position.y, 960, 1e-3);
+
+    SDL_Delay(static_cast<Uint32>(SdlWindowBackend::kSizeSettleSeconds * 1000) + 50);
+    engine->Step();
+    SDL_GetWindowSize(window, &sw, &sh);
+    EXPECT_EQ(sw, 450);
+    EXPECT_EQ(sh, 800);
+    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+    EXPECT_FLOAT_EQ(backend_->GetViewport().scale, 0.625f);
+}
+
 TEST_F(SdlWindowTest, SoundPlaysOnTheDummyDevice) {
     auto engine = Make(450, 800);
     Ref<AudioSource> music = engine->GetScene().Create("Music")->AddComponent<AudioSource>();

@@ -3,7 +3,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/Audio.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
@@ -11,6 +13,7 @@
 #include "engine/backend/sdl/SdlPainter.h"
 #include "engine/backend/sdl/SdlSprites.h"
 #include "engine/backend/sdl/SdlText.h"
+#include "engine/backend/sdl/SdlX11.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
@@ -56,6 +59,43 @@ void PickWindowSize(int& w, int& h) {
     w = h * 720 / 1280;
 }
 
+// Drivers that open no window anyone can see.
+bool ShowsNothing(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// Whether SDL_VIDEODRIVER (a comma-separated list) names `driver`.
+bool AskedFor(std::string_view driver) {
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    std::string_view list = hint ? hint : "";
+    while (!list.empty()) {
+        size_t comma = list.find(',');
+        if (list.substr(0, comma) == driver) return true;
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return false;
+}
+
+// A GL driver that draws on the processor (Mesa's llvmpipe under a virtual
+// display). It keeps several cores busy filling triangles and holds a large
+// driver in memory; SDL's own software renderer draws this game's frames for
+// a fraction of both.
+bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name) return false;
+    std::string_view gl(reinterpret_cast<const char*>(name));
+    for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (gl.find(soft) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 SdlWindowBackend::SdlWindowBackend(SdlWindowOptions options) : options_(options) {}
@@ -72,10 +112,17 @@ SdlWindowBackend::~SdlWindowBackend() {
 void SdlWindowBackend::Attach(Engine& engine) {
     engine_ = &engine;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Error("sdl", std::string("no display: ") + SDL_GetError() + " (use --headless)");
+        Log::Info("sdl", std::string("no video driver: ") + SDL_GetError());
+        openError_ = "no display (use --headless)";
         return;
     }
     videoInit_ = true;
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        ShowsNothing(driver) && !AskedFor(driver)) {
+        Log::Info("sdl", std::string("video driver \"") + driver + "\" shows no window");
+        openError_ = "no display (use --headless)";
+        return;
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // Touch arrives as finger events; synthesised mouse events would double every tap.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -87,7 +134,7 @@ void SdlWindowBackend::Attach(Engine& engine) {
     window_ = SDL_CreateWindow(options_.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                flags);
     if (!window_) {
-        Log::Error("sdl", std::string("cannot open a window: ") + SDL_GetError());
+        openError_ = std::string("cannot open a window: ") + SDL_GetError();
         return;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
@@ -100,27 +147,58 @@ void SdlWindowBackend::Attach(Engine& engine) {
         }
         SDL_RWclose(rw);
     }
-    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    renderer_ = SDL_CreateRenderer(window_, -1, rflags);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-        Log::Error("sdl", std::string("cannot create a renderer: ") + SDL_GetError());
+    if (!OpenRenderer()) {
+        openError_ = std::string("cannot create a renderer: ") + SDL_GetError();
         return;
     }
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0)
-        vsyncActive_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
+    if (!sizeProbe_) {
+        sizeProbe_ = [this](int& width, int& height) {
+            if (!X11WindowSize(window_, width, height)) return false;
+            width = static_cast<int>(std::lround(width * pointScale_));
+            height = static_cast<int>(std::lround(height * pointScale_));
+            return true;
+        };
+    }
     Graphics& graphics = engine.GetGraphics();
     text_ = std::make_unique<SdlText>(renderer_, FindGameFont());
     sprites_ = std::make_unique<SdlSprites>(renderer_, graphics.GetSprites());
     painter_ = std::make_unique<SdlPainter>(renderer_, graphics.GetSprites(), *sprites_, *text_);
     UpdateViewport();
+    UpdateRefreshRate();
     graphics.SetFontMetrics(text_.get());
 
     auto audio = std::make_unique<SdlAudioDevice>(engine.GetAudio().GetClock());
     audio->Open();  // without a sound card it stays silent; the game goes on
     engine.GetAudio().SetDevice(std::move(audio));
     lastCounter_ = SDL_GetPerformanceCounter();
+}
+
+bool SdlWindowBackend::OpenRenderer() {
+    // A renderer named in SDL_RENDER_DRIVER is taken as it is.
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool choose = !named || !*named;
+    // Where GL could only draw in software its driver is not even loaded
+    // (tens of MB resident for nothing).
+    if (!choose || X11MayAccelerateGl(window_)) {
+        Uint32 rflags = SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    }
+    if (renderer_ && choose && DrawsOnTheProcessor(renderer_)) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (!renderer_) {
+        // The window's own pixels, not a GL texture standing in for them.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) return false;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        vsyncActive_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
+        Log::Info("sdl", std::string("renderer: ") + info.name);
+    }
+    return true;
 }
 
 void SdlWindowBackend::Detach(Engine& engine) {
@@ -134,10 +212,47 @@ void SdlWindowBackend::UpdateViewport() {
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     SDL_GetWindowSize(window_, &ww, &wh);
     pointScale_ = ww > 0 ? static_cast<float>(ow) / ww : 1.0f;
-    Viewport next = Viewport::Fit(ow, oh);
+    int rw = ow, rh = oh;
+    if (sizeProbe_ && sizeProbe_(rw, rh) && (rw != ow || rh != oh)) {
+        // The picture goes where the window really is; SDL is put right
+        // shortly, unless a window manager catches up first.
+        if (settleAt_ == 0) settleAt_ = SteadySeconds() + kSizeSettleSeconds;
+    } else {
+        rw = ow, rh = oh;
+        settleAt_ = 0;
+    }
+    Viewport next = Viewport::Fit(rw, rh);
     // A new scale means pictures and text are rasterised afresh at the new size.
     if (next.scale != viewport_.scale && sprites_) sprites_->Clear();
     viewport_ = next;
+    repaint_ = true;
+}
+
+void SdlWindowBackend::SettleSize() {
+    settleAt_ = 0;
+    int rw = 0, rh = 0;
+    if (!sizeProbe_ || !sizeProbe_(rw, rh)) return;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (rw == ow && rh == oh) return;
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) {
+        if (!warnedFullscreen_) {
+            Log::Warning("sdl",
+                         "full screen did not take (no window manager?); staying in a window");
+            warnedFullscreen_ = true;
+        }
+        SDL_SetWindowFullscreen(window_, 0);
+    }
+    SDL_SetWindowSize(window_, static_cast<int>(std::lround(rw / pointScale_)),
+                      static_cast<int>(std::lround(rh / pointScale_)));
+    UpdateViewport();
+}
+
+void SdlWindowBackend::UpdateRefreshRate() {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window_);
+    int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    pacer_.SetPeriod(1.0 / std::clamp(hz > 0 ? hz : 60, 24, 240));
 }
 
 Vec2 SdlWindowBackend::ToCanvas(float windowX, float windowY) const {
@@ -147,6 +262,7 @@ Vec2 SdlWindowBackend::ToCanvas(float windowX, float windowY) const {
 void SdlWindowBackend::ToggleFullscreen() {
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateViewport();
 }
 
 void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out) {
@@ -224,6 +340,14 @@ void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         UpdateViewport();
                         break;
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        UpdateViewport();
+                        UpdateRefreshRate();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        repaint_ = true;
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         ev.type = InputEventType::FocusLost;
                         out.push_back(ev);
@@ -241,6 +365,7 @@ void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out) {
                     case SDL_WINDOWEVENT_RESTORED:
                         if (minimised_) {
                             minimised_ = false;
+                            repaint_ = true;
                             if (engine_) engine_->GetAudio().GetDevice().SetPaused(false);
                             ev.type = InputEventType::FocusGained;
                             out.push_back(ev);
@@ -267,23 +392,25 @@ double SdlWindowBackend::GetFrameDelta() {
 
 void SdlWindowBackend::Present(Engine& engine) {
     if (!renderer_) return;
-    const DrawList& list = engine.GetGraphics().DrawFrame();
+    Graphics& graphics = engine.GetGraphics();
+    graphics.DrawFrame();
     if (minimised_) {
         SDL_Delay(50);  // nothing shows; do not spin a core
         return;
     }
-    painter_->Paint(list, viewport_);
-    SDL_RenderPresent(renderer_);
-    if (options_.vsync && !vsyncActive_) {
-        // Asked for vsync and did not get it (a software renderer): hold to
-        // about 60 frames a second instead of spinning a core.
-        uint64_t frequency = SDL_GetPerformanceFrequency();
-        double elapsed =
-            static_cast<double>(SDL_GetPerformanceCounter() - lastPresent_) / frequency;
-        if (lastPresent_ && elapsed < 1.0 / 60)
-            SDL_Delay(static_cast<Uint32>((1.0 / 60 - elapsed) * 1000));
-        lastPresent_ = SDL_GetPerformanceCounter();
+    if (settleAt_ != 0 && SteadySeconds() >= settleAt_) SettleSize();
+    if (graphics.FrameChanged() || repaint_) {
+        repaint_ = false;
+        painter_->Paint(graphics.LastFrame(), viewport_);
+        const double before = SteadySeconds();
+        SDL_RenderPresent(renderer_);
+        ++paintCount_;
+        // A present that waited for the display's refresh paces the loop itself.
+        if (vsyncActive_ && SteadySeconds() - before > pacer_.GetPeriod() / 4)
+            pacer_.DisplayWaited(SteadySeconds());
     }
+    // Unchanged frames present nothing, so nothing else holds the loop to the display.
+    if (options_.vsync) pacer_.Wait();
 }
 
 void SdlWindowBackend::SetTextLanguage(std::string_view culture) {
