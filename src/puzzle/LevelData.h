@@ -36,6 +36,18 @@ struct LevelInfo {
     int BallCount() const;
 };
 
+// The bottles of a "LevelInfo" cell, as the game reads the cell: JSON whose
+// root array has one element per bottle, an inner array standing for its
+// compact text and a string for its characters, that text read by
+// LevelInfo::Parse. A root that is not an array gives no bottles; text that
+// is not JSON throws JsonException. The usual cell (arrays of small whole
+// numbers, strings without escapes) is read straight from the text; any
+// other goes through a parsed document.
+std::vector<LevelInfo> ParseInfoList(std::string_view cell);
+// The same, always through a parsed document: the reading ParseInfoList
+// must match.
+std::vector<LevelInfo> ParseInfoListByDocument(std::string_view cell);
+
 // The board never holds more than three rows of six bottles.
 inline constexpr int MAX_BOTTLES = 18;
 // Balls a bottle holds.

@@ -18,13 +18,6 @@ namespace {
 constexpr const char* kNowLevelKey = "GameModule.NowLevel";
 constexpr const char* kUnlockedLevelKey = "GameModule.UnlockedLevel";
 
-// One bottle's text from an element of the "LevelInfo" array: an inner array as
-// its compact text, a string as its characters.
-std::string BottleText(const JPtr<yondo::JToken>& element) {
-    if (element->IsString()) return element->AsString();
-    return element->ToString();
-}
-
 // The row's cell, or an absent value named after the column when the table has no
 // such column or the row stops short of it: optional cells then take their
 // default, and a required one fails the load naming the column, as a cell of the
@@ -42,13 +35,7 @@ LevelData ReadRow(const yondo::JsonLiteDB::TableReader& row) {
     data.BottleCount = Cell(row, "BottleCount")->AsInt();
     data.Row = Cell(row, "Row")->OptInt(0);
     data.Column = Cell(row, "Column")->OptInt(0);
-    auto bottles = yondo::JToken::Parse(Cell(row, "LevelInfo")->AsString());
-    if (bottles && bottles->IsArray()) {
-        auto list = bottles->AsArray();
-        for (int i = 0; i < list->Count(); ++i) {
-            data.InfoList.push_back(LevelInfo::Parse(BottleText((*list)[i])));
-        }
-    }
+    data.InfoList = ParseInfoList(Cell(row, "LevelInfo")->AsString());
     data.EmptyBottleCount = data.BottleCount - static_cast<int>(data.InfoList.size());
     return data;
 }
