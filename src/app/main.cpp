@@ -18,16 +18,17 @@
 #include "framework/localization/LanguageChoice.h"
 #include "framework/resources/JsonTemplateLoader.h"
 #if TUBESORT_HAVE_SDL
-#include "engine/backend/sdl/SdlOffscreenBackend.h"
-#include "engine/backend/sdl/SdlWindowBackend.h"
+#include "app/WindowModule.h"
 #endif
 
 namespace {
 
-std::unique_ptr<engine::Backend> MakeBackend(const game::LaunchOptions& options) {
+// Null for headless; `error` says why a wanted window back end is missing.
+std::unique_ptr<engine::Backend> MakeBackend(const game::LaunchOptions& options,
+                                             std::string& error) {
 #if TUBESORT_HAVE_SDL
     // Screenshots draw in software with no window, so they work with no display (CI).
-    if (!options.screenshot.empty()) return std::make_unique<engine::SdlOffscreenBackend>();
+    if (!options.screenshot.empty()) return game::CreateSdlBackend(true, error);
 #endif
     if (options.headless) {
         auto headless = std::make_unique<engine::HeadlessBackend>();
@@ -37,7 +38,7 @@ std::unique_ptr<engine::Backend> MakeBackend(const game::LaunchOptions& options)
         return headless;
     }
 #if TUBESORT_HAVE_SDL
-    return std::make_unique<engine::SdlWindowBackend>();
+    return game::CreateSdlBackend(false, error);
 #else
     engine::Log::Info("app", "built without a window back end; running headless");
     return nullptr;
@@ -89,16 +90,20 @@ int main(int argc, char** argv) {
     StartLogFile(dataDir);
 
     engine::EngineOptions engineOptions;
-    engineOptions.backend = MakeBackend(options);
+    std::string backendError;
+    engineOptions.backend = MakeBackend(options, backendError);
+    if (!backendError.empty()) {
+        std::fprintf(stderr, "tubesort: %s\n", backendError.c_str());
+        return 1;
+    }
     engineOptions.seed = options.seed;
     engineOptions.dataDir = dataDir;
     engineOptions.assetDir = options.assetDir;
     engine::Engine engine(std::move(engineOptions));
 #if TUBESORT_HAVE_SDL
     // A window that could not open (no display) would leave an invisible game running.
-    if (auto* window = dynamic_cast<engine::SdlWindowBackend*>(&engine.GetBackend());
-        window && !window->IsOpen()) {
-        std::fprintf(stderr, "tubesort: %s\n", window->GetOpenError().c_str());
+    if (std::string closed = game::SdlOpenError(engine.GetBackend()); !closed.empty()) {
+        std::fprintf(stderr, "tubesort: %s\n", closed.c_str());
         return 1;
     }
 #endif
