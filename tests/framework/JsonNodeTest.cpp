@@ -129,6 +129,28 @@ TEST(JsonNode, NodeInTwoObjectsWritesUnderEachKey) {
     EXPECT_EQ(shared->Name(), "gold");
 }
 
+// The parser makes array elements in less memory than other nodes; they must
+// still take names like any node, and lose them with the node.
+TEST(JsonNode, ParsedArrayElementsTakeNamesWhenStored) {
+    for (int round = 0; round < 2; ++round) {
+        auto array = JArray::Parse("[1,'s',[2],{'k':3},2.5,null]");
+        for (const auto& element : array->Items()) EXPECT_FALSE(element->HasName()) << round;
+        auto first = JObject::New();
+        auto second = JObject::New();
+        for (int i = 0; i < array->Count(); ++i) {
+            first->Set("a" + std::to_string(i), (*array)[i]);
+            EXPECT_EQ((*array)[i]->Name(), "a" + std::to_string(i));
+            second->Set("b" + std::to_string(i), (*array)[i]);
+            EXPECT_EQ((*array)[i]->Name(), "b" + std::to_string(i));
+        }
+        EXPECT_EQ(first->ToString(),
+                  "{\"a0\":1,\"a1\":\"s\",\"a2\":[2],\"a3\":{\"k\":3},\"a4\":2.5,\"a5\":null}");
+        EXPECT_EQ((*(*array)[3])["k"]->Name(), "k");
+        EXPECT_FALSE((*array)[0]->Copy()->HasName());
+        // Freed here; the next round's nodes may take the same memory.
+    }
+}
+
 TEST(JsonNode, LargeObjectsFindEveryKeyAfterEdits) {
     // Past the scan limit lookups go through the hash index; it must follow
     // inserts, replacements and removals.

@@ -62,7 +62,7 @@ public:
         JPtr<JToken> value;
     };
 
-    static JPtr<JObject> New() { return JPtr<JObject>(new JObject()); }
+    static JPtr<JObject> New() { return JPtr<JObject>(Make<JObject>(true)); }
 
     // Parsing: the root when it is an object, else an empty handle (Parse;
     // reader exceptions pass through) or the fallback (OptParse, never throws;
@@ -114,6 +114,7 @@ public:
     void Write(JsonWriter& writer) const override;
 
 private:
+    friend class JToken;
     // Appends without looking for an existing key; the caller knows it is new.
     void AppendNew(std::string_view key, JPtr<JToken> value);
     JObject() : JCollection(JType::Object) {}
@@ -132,7 +133,7 @@ class JArray final : public JCollection {
 public:
     using ItemList = std::vector<JPtr<JToken>, jpool::Allocator<JPtr<JToken>>>;
 
-    static JPtr<JArray> New() { return JPtr<JArray>(new JArray()); }
+    static JPtr<JArray> New() { return JPtr<JArray>(Make<JArray>(true)); }
     // Elements converted by JToken::Create.
     template <class R>
     static JPtr<JArray> From(const R& range);
@@ -209,6 +210,7 @@ public:
     }
 
 private:
+    friend class JToken;
     JArray() : JCollection(JType::Array) {}
     JPtr<JArray> Self() const { return JPtr<JArray>(const_cast<JArray*>(this)); }
     void CheckIndex(int index) const;

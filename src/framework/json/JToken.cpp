@@ -1,7 +1,9 @@
 #include "framework/json/JToken.h"
 
 #include <charconv>
+#include <mutex>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/json/JCollection.h"
@@ -46,28 +48,86 @@ JIndexOutOfRangeException::JIndexOutOfRangeException(const JToken& array, int in
                     " out of array range! (count=" + std::to_string(array.Count()) + ",name=\"" +
                     std::string(array.Name()) + "\")") {}
 
-// [SECTION] Name
+// [SECTION] Name and memory
+
+namespace {
+
+// Names of nodes made without a name slot. Such nodes may be named on any
+// thread, so the table has a lock; it is only reached when an array element
+// made by the parser is stored into an object.
+struct SideNames {
+    std::mutex lock;
+    std::unordered_map<const JToken*, char*> names;
+};
+
+SideNames& Side() {
+    static SideNames* side = new SideNames();  // lives to the end of the process
+    return *side;
+}
+
+char* NewNameBlock(std::string_view name) {
+    uint32_t size = static_cast<uint32_t>(name.size());
+    char* block = static_cast<char*>(jpool::Allocate(sizeof(size) + name.size() + 1));
+    std::memcpy(block, &size, sizeof(size));
+    name.copy(block + sizeof(size), name.size());
+    block[sizeof(size) + name.size()] = '\0';
+    return block;
+}
+
+void FreeNameBlock(const char* block) {
+    uint32_t size;
+    std::memcpy(&size, block, sizeof(size));
+    jpool::Free(const_cast<char*>(block), sizeof(size) + size + 1);
+}
+
+}  // namespace
 
 JToken::~JToken() {
     ClearName();
 }
 
+void JToken::Destroy() const {
+    bool slot = (bits_ & NAME_SLOT) != 0;
+    size_t bytes = size_t{grains_} * 8 + (slot ? sizeof(char*) : 0);
+    char* block = reinterpret_cast<char*>(const_cast<JToken*>(this)) - (slot ? sizeof(char*) : 0);
+    const_cast<JToken*>(this)->~JToken();
+    jpool::Free(block, bytes);
+}
+
+const char* JToken::SideNameBlock() const {
+    SideNames& side = Side();
+    std::lock_guard<std::mutex> hold(side.lock);
+    auto found = side.names.find(this);
+    return found == side.names.end() ? nullptr : found->second;
+}
+
+void JToken::SetNameBlock(char* block) {
+    if (bits_ & NAME_SLOT) {
+        std::memcpy(reinterpret_cast<char*>(this) - sizeof(block), &block, sizeof(block));
+        return;
+    }
+    SideNames& side = Side();
+    std::lock_guard<std::mutex> hold(side.lock);
+    if (block) {
+        side.names[this] = block;
+        bits_ |= SIDE_NAME;
+    } else {
+        side.names.erase(this);
+        bits_ &= static_cast<uint8_t>(~SIDE_NAME);
+    }
+}
+
 void JToken::SetName(std::string_view name) {
-    if (name_ && Name() == name) return;
+    if (HasName() && Name() == name) return;
     ClearName();
-    uint32_t size = static_cast<uint32_t>(name.size());
-    char* block = static_cast<char*>(jpool::Allocate(sizeof(size) + name.size() + 1));
-    std::memcpy(block, &size, sizeof(size));
-    name_ = block + sizeof(size);
-    name.copy(name_, name.size());
-    name_[name.size()] = '\0';
+    SetNameBlock(NewNameBlock(name));
 }
 
 void JToken::ClearName() {
-    if (!name_) return;
-    size_t size = Name().size();
-    jpool::Free(name_ - sizeof(uint32_t), sizeof(uint32_t) + size + 1);
-    name_ = nullptr;
+    const char* block = NameBlock();
+    if (!block) return;
+    SetNameBlock(nullptr);
+    FreeNameBlock(block);
 }
 
 void JToken::Fail(const char* operation) const {
@@ -76,52 +136,54 @@ void JToken::Fail(const char* operation) const {
 
 // [SECTION] Parsing
 
-namespace {
-
 // Builds nodes from the reader's tokens. Children gather on shared stacks and
 // move into their container once it closes, so every container is allocated
 // once at its exact size.
-class Builder {
+// Array elements are made without a name slot (see JToken::Make).
+class JTreeBuilder {
 public:
-    explicit Builder(JsonReader& reader) : reader_(reader) {}
+    explicit JTreeBuilder(JsonReader& reader) : reader_(reader) {}
 
-    JPtr<JToken> Value() {
+    JPtr<JToken> Value(bool nameSlot) {
         switch (reader_.Token()) {
             case JsonToken::ObjectStart:
-                return Object();
+                return Object(nameSlot);
             case JsonToken::ArrayStart:
-                return Array();
+                return Array(nameSlot);
             case JsonToken::String:
-                return JString::New(std::string(reader_.StringValue()));
+                return Own(
+                    JToken::Make<JString>(nameSlot, std::string(reader_.StringValue()), false));
             case JsonToken::Int:
-                return JInt::New(reader_.IntValue());
+                return Own(JToken::Make<JInt>(nameSlot, reader_.IntValue()));
             case JsonToken::Long:
-                return JLong::New(reader_.LongValue());
+                return Own(JToken::Make<JLong>(nameSlot, reader_.LongValue()));
             case JsonToken::Float:
-                return JFloat::New(reader_.FloatValue());
+                return Own(JToken::Make<JFloat>(nameSlot, reader_.FloatValue()));
             case JsonToken::Double:
-                return JDouble::New(reader_.DoubleValue());
+                return Own(JToken::Make<JDouble>(nameSlot, reader_.DoubleValue()));
             case JsonToken::Boolean:
-                return JBool::New(reader_.BoolValue());
+                return Own(JToken::Make<JBool>(nameSlot, reader_.BoolValue()));
             case JsonToken::Null:
-                return JNull::New();
+                return Own(JToken::Make<JNull>(nameSlot));
             default:
                 return JPtr<JToken>();
         }
     }
 
 private:
-    JPtr<JToken> Object() {
+    static JPtr<JToken> Own(JToken* node) { return JPtr<JToken>(node); }
+
+    JPtr<JToken> Object(bool nameSlot) {
         size_t base = members_.size();
         while (reader_.Read() && reader_.Token() != JsonToken::ObjectEnd) {
             // The reader yields a property name here, then its value.
             members_.push_back(JObject::Member{std::string(reader_.StringValue()), JPtr<JToken>()});
             if (!reader_.Read()) break;
-            JPtr<JToken> value = Value();
+            JPtr<JToken> value = Value(true);
             if (!value) break;
             members_[members_.size() - 1].value = std::move(value);
         }
-        auto object = JObject::New();
+        JPtr<JObject> object(JToken::Make<JObject>(nameSlot));
         object->Reserve(members_.size() - base);
         for (size_t i = base; i < members_.size(); ++i) {
             // Set keeps the first position and the last value of a repeated key.
@@ -131,14 +193,14 @@ private:
         return object;
     }
 
-    JPtr<JToken> Array() {
+    JPtr<JToken> Array(bool nameSlot) {
         size_t base = items_.size();
         while (reader_.Read() && reader_.Token() != JsonToken::ArrayEnd) {
-            JPtr<JToken> value = Value();
+            JPtr<JToken> value = Value(false);
             if (!value) break;
             items_.push_back(std::move(value));
         }
-        auto array = JArray::New();
+        JPtr<JArray> array(JToken::Make<JArray>(nameSlot));
         array->AppendMoved(std::span<JPtr<JToken>>(items_.data() + base, items_.size() - base));
         items_.resize(base);
         return array;
@@ -149,12 +211,10 @@ private:
     std::vector<JObject::Member> members_;
 };
 
-}  // namespace
-
 JPtr<JToken> JToken::Parse(std::string_view json) {
     JsonReader reader(json);
     if (!reader.Read()) return JPtr<JToken>();
-    return Builder(reader).Value();
+    return JTreeBuilder(reader).Value(true);
 }
 
 JPtr<JToken> JToken::OptParse(std::string_view json, JPtr<JToken> def) {

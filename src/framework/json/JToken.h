@@ -12,7 +12,9 @@
 // whose first steps may be missing is read with Get("a.b") instead.
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,15 +64,16 @@ public:
     JToken& operator=(const JToken&) = delete;
 
     // Kind and name
-    JType Type() const { return static_cast<JType>(type_); }
+    JType Type() const { return static_cast<JType>(bits_ & TYPE_BITS); }
     // The key this node was last stored under in an object (empty when absent).
     std::string_view Name() const {
-        if (!name_) return {};
+        const char* block = NameBlock();
+        if (!block) return {};
         uint32_t size;
-        std::memcpy(&size, name_ - sizeof(size), sizeof(size));
-        return std::string_view(name_, size);
+        std::memcpy(&size, block, sizeof(size));
+        return std::string_view(block + sizeof(size), size);
     }
-    bool HasName() const { return name_ != nullptr; }
+    bool HasName() const { return NameBlock() != nullptr; }
     void SetName(std::string_view name);
     void ClearName();
 
@@ -188,31 +191,79 @@ public:
     friend bool operator==(const JToken& a, const JToken& b) { return a.Equals(b); }
 
 protected:
-    explicit JToken(JType type) : type_(static_cast<uint8_t>(type)) {}
-    // Nodes come from the node pool (see JNodePool.h).
-    static void* operator new(size_t size) { return jpool::Allocate(size); }
-    static void operator delete(void* block, size_t size) { jpool::Free(block, size); }
+    explicit JToken(JType type) : bits_(static_cast<uint8_t>(type)) {}
+    // Nodes come from the node pool (see JNodePool.h), made by Make. A node
+    // made with a name slot keeps the pointer to its name in the 8 bytes
+    // before it; the parser makes array elements without one (they rarely
+    // get a name, and a table of numbers is mostly array elements), and the
+    // name of such a node, if it ever gets one, is kept in a side table.
+    template <class T, class... A>
+    static T* Make(bool nameSlot, A&&... args);
+    // Never called: nodes are freed by Release. (A virtual destructor needs
+    // a deallocation function to name.)
+    static void operator delete(void*) { std::abort(); }
     // Throws JInvalidTypeException for an operation this class lacks.
     [[noreturn]] void Fail(const char* operation) const;
+    // One bit for the node classes' own use.
+    bool Mark() const { return (bits_ & MARK) != 0; }
+    void SetMark(bool on) { bits_ = static_cast<uint8_t>(on ? bits_ | MARK : bits_ & ~MARK); }
 
 private:
     template <class>
     friend class JPtr;
-    void AddRef() const { ++refs_; }
-    void Release() const {
-        if (--refs_ == 0) delete this;
+    friend class JTreeBuilder;
+    static constexpr uint8_t TYPE_BITS = 0x07;
+    static constexpr uint8_t NAME_SLOT = 0x08;
+    static constexpr uint8_t SIDE_NAME = 0x10;
+    static constexpr uint8_t MARK = 0x20;
+    // A count that reaches the top stays there: the node is then never
+    // freed, which is safe, where wrapping round would free it too early.
+    static constexpr uint16_t STUCK = 0xFFFF;
+
+    void AddRef() const {
+        if (refs_ != STUCK) ++refs_;
     }
+    void Release() const {
+        if (refs_ != STUCK && --refs_ == 0) Destroy();
+    }
+    void Destroy() const;
+    // The name's block: its size (4 bytes), its characters and a zero.
+    const char* NameBlock() const {
+        if (bits_ & NAME_SLOT) {
+            const char* block;
+            std::memcpy(&block, reinterpret_cast<const char*>(this) - sizeof(block), sizeof(block));
+            return block;
+        }
+        return (bits_ & SIDE_NAME) ? SideNameBlock() : nullptr;
+    }
+    const char* SideNameBlock() const;
+    void SetNameBlock(char* block);
 
-    mutable int32_t refs_ = 0;
-    uint8_t type_;  // a JType
-
-protected:
-    uint8_t flags_ = 0;  // for the node classes' own use
-
-private:
-    // The name's characters and a terminating zero in a pooled block that
-    // starts with the size (4 bytes, just before them); null when absent.
-    char* name_ = nullptr;
+    mutable uint16_t refs_ = 0;
+    uint8_t bits_;        // the JType, NAME_SLOT, SIDE_NAME, MARK
+    uint8_t grains_ = 0;  // the node's size in 8-byte steps (set by Make)
 };
+
+template <class T, class... A>
+T* JToken::Make(bool nameSlot, A&&... args) {
+    static_assert(sizeof(T) % 8 == 0 && sizeof(T) / 8 < 256, "node sizes are counted in 8 bytes");
+    constexpr size_t SLOT = sizeof(char*);
+    size_t bytes = sizeof(T) + (nameSlot ? SLOT : 0);
+    char* block = static_cast<char*>(jpool::Allocate(bytes));
+    T* node;
+    try {
+        node = ::new (nameSlot ? block + SLOT : block) T(std::forward<A>(args)...);
+    } catch (...) {
+        jpool::Free(block, bytes);
+        throw;
+    }
+    if (nameSlot) {
+        char* none = nullptr;
+        std::memcpy(block, &none, SLOT);
+        node->bits_ |= NAME_SLOT;
+    }
+    node->grains_ = static_cast<uint8_t>(sizeof(T) / 8);
+    return node;
+}
 
 }  // namespace yondo

@@ -363,7 +363,7 @@ double JString::OptDouble(double def) const {
 }
 
 JPtr<JToken> JString::Copy() const {
-    return JPtr<JString>(new JString(value_, IsAbsent()));
+    return JPtr<JString>(Make<JString>(true, value_, IsAbsent()));
 }
 
 void JString::Write(JsonWriter& writer) const {

@@ -61,7 +61,7 @@ To Convert(From value) {
 
 class JBool final : public JValue {
 public:
-    static JPtr<JBool> New(bool value) { return JPtr<JBool>(new JBool(value)); }
+    static JPtr<JBool> New(bool value) { return JPtr<JBool>(Make<JBool>(true, value)); }
 
     JBox Value() const override { return value_; }
     JBox AsValue() const override { return value_; }
@@ -81,6 +81,7 @@ public:
     size_t Hash() const override { return value_ ? 1 : 2; }
 
 private:
+    friend class JToken;
     explicit JBool(bool value) : JValue(JType::Bool), value_(value) {}
     bool value_;
 };
@@ -124,37 +125,41 @@ protected:
 
 class JInt final : public JNumber<int32_t> {
 public:
-    static JPtr<JInt> New(int32_t value) { return JPtr<JInt>(new JInt(value)); }
+    static JPtr<JInt> New(int32_t value) { return JPtr<JInt>(Make<JInt>(true, value)); }
     JPtr<JToken> Copy() const override { return New(value_); }
 
 private:
+    friend class JToken;
     explicit JInt(int32_t value) : JNumber(value) {}
 };
 
 class JLong final : public JNumber<int64_t> {
 public:
-    static JPtr<JLong> New(int64_t value) { return JPtr<JLong>(new JLong(value)); }
+    static JPtr<JLong> New(int64_t value) { return JPtr<JLong>(Make<JLong>(true, value)); }
     JPtr<JToken> Copy() const override { return New(value_); }
 
 private:
+    friend class JToken;
     explicit JLong(int64_t value) : JNumber(value) {}
 };
 
 class JFloat final : public JNumber<float> {
 public:
-    static JPtr<JFloat> New(float value) { return JPtr<JFloat>(new JFloat(value)); }
+    static JPtr<JFloat> New(float value) { return JPtr<JFloat>(Make<JFloat>(true, value)); }
     JPtr<JToken> Copy() const override { return New(value_); }
 
 private:
+    friend class JToken;
     explicit JFloat(float value) : JNumber(value) {}
 };
 
 class JDouble final : public JNumber<double> {
 public:
-    static JPtr<JDouble> New(double value) { return JPtr<JDouble>(new JDouble(value)); }
+    static JPtr<JDouble> New(double value) { return JPtr<JDouble>(Make<JDouble>(true, value)); }
     JPtr<JToken> Copy() const override { return New(value_); }
 
 private:
+    friend class JToken;
     explicit JDouble(double value) : JNumber(value) {}
 };
 
@@ -163,12 +168,14 @@ private:
 class JString final : public JValue {
 public:
     static JPtr<JString> New(std::string value) {
-        return JPtr<JString>(new JString(std::move(value), false));
+        return JPtr<JString>(Make<JString>(true, std::move(value), false));
     }
     static JPtr<JString> New(std::string_view value) { return New(std::string(value)); }
     static JPtr<JString> New(const char* value) { return New(std::string(value)); }
-    static JPtr<JString> NewAbsent() { return JPtr<JString>(new JString(std::string(), true)); }
-    bool IsAbsent() const { return flags_ != 0; }
+    static JPtr<JString> NewAbsent() {
+        return JPtr<JString>(Make<JString>(true, std::string(), true));
+    }
+    bool IsAbsent() const { return Mark(); }
 
     JBox Value() const override;
     JBox AsValue() const override { return Value(); }
@@ -192,8 +199,9 @@ public:
     size_t Hash() const override;
 
 private:
+    friend class JToken;
     JString(std::string value, bool absent) : JValue(JType::String), value_(std::move(value)) {
-        flags_ = absent ? 1 : 0;
+        SetMark(absent);
     }
     std::string value_;
 };
@@ -201,7 +209,7 @@ private:
 // An explicit JSON null.
 class JNull final : public JToken {
 public:
-    static JPtr<JNull> New() { return JPtr<JNull>(new JNull()); }
+    static JPtr<JNull> New() { return JPtr<JNull>(Make<JNull>(true)); }
     JPtr<JToken> Copy() const override { return New(); }
     std::string ToString() const override { return "null"; }
     void Write(JsonWriter& writer) const override;
@@ -210,6 +218,7 @@ public:
     size_t Hash() const override { return 0; }
 
 private:
+    friend class JToken;
     JNull() : JToken(JType::Null) {}
 };
 
@@ -217,7 +226,7 @@ private:
 // parsing. Its Name is the key that was asked for, so errors can quote it.
 class JNone final : public JToken {
 public:
-    static JPtr<JNone> New() { return JPtr<JNone>(new JNone()); }
+    static JPtr<JNone> New() { return JPtr<JNone>(Make<JNone>(true)); }
     static JPtr<JNone> New(std::string_view name);
     JPtr<JToken> Copy() const override { return New(); }
     std::string ToString() const override { return "null"; }
@@ -227,6 +236,7 @@ public:
     size_t Hash() const override { return 0; }
 
 private:
+    friend class JToken;
     JNone() : JToken(JType::None) {}
 };
 
