@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "framework/localization/LocalizedUtil.h"
 
 namespace game {
 
@@ -31,7 +32,9 @@ void BoardServices::ShowTip(std::string_view key, std::string_view arg) {
     std::string text(key);
     if (!arg.empty()) text += " {0}=" + std::string(arg);
     tips.push_back(text);
-    engine::Log::Info("board", "tip: " + text);
+    // The board alone has no tip widget: the log shows what the player would read.
+    engine::Log::Info("board", "tip: " + (arg.empty() ? yondo::LocalizedUtil::T(key)
+                                                      : yondo::LocalizedUtil::T(key, arg)));
 }
 
 void BoardServices::ChangeScale(engine::GameObject& board, int rows, int bottles) {

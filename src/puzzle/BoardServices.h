@@ -41,6 +41,7 @@ public:
     virtual void Vibrate(int duration, int amplitude) {}  // NativeModule.Vibrator
 
     // Texts: a floating tip with the text of a localisation key, {0} = arg when given.
+    // The default keeps the key (and argument) in `tips` and logs the text.
     virtual void ShowTip(std::string_view key, std::string_view arg = {});
 
     // Shop and economy

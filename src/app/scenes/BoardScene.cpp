@@ -15,6 +15,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "framework/localization/LanguageChoice.h"
+#include "framework/localization/Localization.h"
 #include "puzzle/BallManager.h"
 #include "puzzle/BoardRow.h"
 #include "puzzle/BottleManager.h"
@@ -64,6 +66,10 @@ public:
 
 protected:
     void Start() override {
+        // Started on its own (--scene board), the board still speaks the game's language.
+        if (yondo::Localization::GetLanguage() == yondo::LanguageEnum::unkonwn) {
+            yondo::LanguageChoice::Start();
+        }
         Ref<Client> host = Client::Ins();
         if (!host) host = Client::Create(GetScene(), AddGameModules);
         if (!host->Inited()) host->Init([](std::exception_ptr) {});
