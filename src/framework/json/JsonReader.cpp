@@ -29,10 +29,10 @@ struct StringTable {
 };
 constexpr StringTable STRING_BYTES;
 
-// True when one of the eight bytes may need attention inside a string: a
-// quote, a backslash, a control character or a non-ASCII byte. False alarms
-// are fine; the byte loop sorts them out.
-inline bool MaySpecial(uint64_t w) {
+// The bytes of w that may need attention inside a string (a quote, a
+// backslash, a control character, a non-ASCII byte), each as its top bit.
+// Bytes above a flagged one may be flagged falsely, the lowest never is.
+inline uint64_t SpecialBytes(uint64_t w) {
     constexpr uint64_t ONES = 0x0101010101010101ull;
     constexpr uint64_t HIGHS = 0x8080808080808080ull;
     auto zeroByte = [](uint64_t v) { return (v - ONES) & ~v & HIGHS; };
@@ -40,7 +40,21 @@ inline bool MaySpecial(uint64_t w) {
     uint64_t apostrophe = zeroByte(w ^ (ONES * '\''));
     uint64_t backslash = zeroByte(w ^ (ONES * '\\'));
     uint64_t control = (w - ONES * 0x20) & ~w & HIGHS;
-    return (quote | apostrophe | backslash | control | (w & HIGHS)) != 0;
+    return quote | apostrophe | backslash | control | (w & HIGHS);
+}
+
+// The first byte from p on that is not PLAIN, or end.
+inline const char* SkipPlain(const char* p, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end - p >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            if (uint64_t special = SpecialBytes(w)) return p + (std::countr_zero(special) >> 3);
+            p += 8;
+        }
+    }
+    while (p < end && STRING_BYTES.kind[static_cast<unsigned char>(*p)] == PLAIN) ++p;
+    return p;
 }
 
 bool IsBlank(char c) {
@@ -318,36 +332,32 @@ void JsonReader::LexString(char quote) {
     const char* start = p_;
     // Fast path: no escapes and well-formed UTF-8, so the value is a view of
     // the input.
+    const char* p = p_;
     for (;;) {
-        while (end_ - p_ >= 8) {
-            uint64_t w;
-            std::memcpy(&w, p_, 8);
-            if (MaySpecial(w)) break;
-            p_ += 8;
-        }
-        while (p_ < end_ && STRING_BYTES.kind[static_cast<unsigned char>(*p_)] == PLAIN) ++p_;
-        if (p_ == end_) FailEnd();
-        uint8_t kind = STRING_BYTES.kind[static_cast<unsigned char>(*p_)];
+        p = SkipPlain(p, end_);
+        if (p == end_) FailEnd();
+        uint8_t kind = STRING_BYTES.kind[static_cast<unsigned char>(*p)];
         if (kind == QUOTE) {
-            if (*p_ == quote) {
-                string_ = std::string_view(start, p_ - start);
-                ++p_;
+            if (*p == quote) {
+                string_ = std::string_view(start, p - start);
+                p_ = p + 1;
                 return;
             }
-            ++p_;
+            ++p;
             continue;
         }
         if (kind == HIGH) {
-            size_t n = engine::Utf8CharLength(reinterpret_cast<const unsigned char*>(p_),
+            size_t n = engine::Utf8CharLength(reinterpret_cast<const unsigned char*>(p),
                                               reinterpret_cast<const unsigned char*>(end_));
             if (n != 0) {
-                p_ += n;
+                p += n;
                 continue;
             }
         }
-        if (kind == CONTROL) FailChar(p_);
+        if (kind == CONTROL) FailChar(p);
         break;  // an escape or a malformed byte: decode into scratch_
     }
+    p_ = p;
     scratch_.assign(start, p_);
     uint32_t pendingHigh = 0;  // a high surrogate waiting for its low half
     auto flushHigh = [&] {
@@ -426,30 +436,26 @@ void JsonReader::LexString(char quote) {
         // A run of bytes that stand for themselves (ASCII, the other quote,
         // whole UTF-8 characters) is copied at once.
         const char* run = p_;
+        const char* q = p_;
         for (;;) {
-            while (end_ - p_ >= 8) {
-                uint64_t w;
-                std::memcpy(&w, p_, 8);
-                if (MaySpecial(w)) break;
-                p_ += 8;
-            }
-            while (p_ < end_ && STRING_BYTES.kind[static_cast<unsigned char>(*p_)] == PLAIN) ++p_;
-            if (p_ == end_) break;
-            uint8_t kind = STRING_BYTES.kind[static_cast<unsigned char>(*p_)];
-            if (kind == QUOTE && *p_ != quote) {
-                ++p_;
+            q = SkipPlain(q, end_);
+            if (q == end_) break;
+            uint8_t kind = STRING_BYTES.kind[static_cast<unsigned char>(*q)];
+            if (kind == QUOTE && *q != quote) {
+                ++q;
                 continue;
             }
             if (kind == HIGH) {
-                size_t n = engine::Utf8CharLength(reinterpret_cast<const unsigned char*>(p_),
+                size_t n = engine::Utf8CharLength(reinterpret_cast<const unsigned char*>(q),
                                                   reinterpret_cast<const unsigned char*>(end_));
                 if (n != 0) {
-                    p_ += n;
+                    q += n;
                     continue;
                 }
             }
             break;
         }
+        p_ = q;
         if (p_ != run) {
             scratch_.append(run, p_);
             continue;

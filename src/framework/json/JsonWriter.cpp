@@ -1,6 +1,7 @@
 #include "framework/json/JsonWriter.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -52,9 +53,9 @@ size_t DecodeUtf8(const unsigned char* s, const unsigned char* end, uint32_t& cp
     return 0;
 }
 
-// True when one of the eight bytes is no printable ASCII or is a quote or a
-// backslash (false alarms are fine).
-inline bool MayNeedEscape(uint64_t w) {
+// The bytes of w that are no printable ASCII or are a quote or a backslash,
+// each as its top bit (the lowest flagged byte is always a true one).
+inline uint64_t EscapeBytes(uint64_t w) {
     constexpr uint64_t ONES = 0x0101010101010101ull;
     constexpr uint64_t HIGHS = 0x8080808080808080ull;
     auto zeroByte = [](uint64_t v) { return (v - ONES) & ~v & HIGHS; };
@@ -62,7 +63,7 @@ inline bool MayNeedEscape(uint64_t w) {
     uint64_t backslash = zeroByte(w ^ (ONES * '\\'));
     uint64_t control = (w - ONES * 0x20) & ~w & HIGHS;
     uint64_t del = zeroByte(w ^ (ONES * 0x7F));
-    return (quote | backslash | control | del | (w & HIGHS)) != 0;
+    return quote | backslash | control | del | (w & HIGHS);
 }
 
 char* PutUnit(char* o, uint32_t unit) {
@@ -87,13 +88,20 @@ void JsonWriter::AppendQuoted(std::string& out, std::string_view s) {
     auto* p = reinterpret_cast<const unsigned char*>(s.data());
     auto* end = p + s.size();
     while (p < end) {
-        while (end - p >= 8) {
-            uint64_t w;
-            std::memcpy(&w, p, 8);
-            if (MayNeedEscape(w)) break;
-            std::memcpy(o, p, 8);
-            o += 8;
-            p += 8;
+        if constexpr (std::endian::native == std::endian::little) {
+            while (end - p >= 8) {
+                uint64_t w;
+                std::memcpy(&w, p, 8);
+                std::memcpy(o, p, 8);  // the plain ones stay, the rest is overwritten
+                if (uint64_t special = EscapeBytes(w)) {
+                    size_t plain = static_cast<size_t>(std::countr_zero(special) >> 3);
+                    o += plain;
+                    p += plain;
+                    break;
+                }
+                o += 8;
+                p += 8;
+            }
         }
         while (p < end && !ESCAPES.special[*p]) *o++ = static_cast<char>(*p++);
         if (p == end) break;
