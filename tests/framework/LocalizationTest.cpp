@@ -61,6 +61,7 @@ TEST(LanguageChoiceTest, PreferenceThenLanguageFileThenDeviceThenEnglish) {
         // The shipped file beats the device; white space around the name is ignored.
         {"", "zht", S::English, L::zht, "使用StreamingAsset中的语言:zht => zht"},
         {"", " zh\r\n", S::English, L::zh, "使用StreamingAsset中的语言:zh => zh"},
+        {"", "\xEF\xBB\xBFzht\n", S::English, L::zht, ""},  // saved with a byte order mark
         // The file's name is exact: anything else counts as no file.
         {"", "ZHT", S::ChineseSimplified, L::zh, "没有找到StreamingAsset中的语言"},
         {"", "klingon", S::ChineseTraditional, L::zht, ""},

@@ -25,7 +25,9 @@ State& Current() {
     return state;
 }
 
+// White space around the text, and a UTF-8 byte order mark before it (an editor's).
 std::string_view Trim(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     const char* space = " \t\r\n\v\f";
     const size_t first = text.find_first_not_of(space);
     if (first == std::string_view::npos) return {};

@@ -35,8 +35,8 @@ public:
     static const CultureInfo& GetCulture();
 
     // The language the build or the device proposes: the shipped "language.txt" when it
-    // names a language (exact spelling, white space around it ignored), else the
-    // device's. Logs which one it took. Unkonwn with no engine.
+    // names a language (exact spelling; white space around it and a byte order mark
+    // ignored), else the device's. Logs which one it took. Unkonwn with no engine.
     static LanguageEnum SystemLang();
     // The same from given facts: the text of "language.txt" (null when absent) and the
     // device language.
