@@ -33,11 +33,14 @@ protected:
         std::ofstream(root_ / rel) << text;
     }
 
-    // Paints what `draw` records on a window of the given size.
+    // Paints what `draw` records on a window of the given size, with text in the
+    // fonts of `culture` when one is given.
     std::unique_ptr<SdlOffscreen> Paint(int w, int h, const std::function<void(Renderer&)>& draw,
-                                        Color clear = Color::Black()) {
+                                        Color clear = Color::Black(),
+                                        std::string_view culture = {}) {
         auto off = std::make_unique<SdlOffscreen>(*library_, w, h);
         EXPECT_TRUE(off->IsValid());
+        if (!culture.empty()) off->Text().SetLanguage(culture);
         Renderer r(*library_, off->Text());
         r.BeginFrame();
         r.SetClearColor(clear);
@@ -198,6 +201,31 @@ TEST_F(SdlPictureTest, AnotherFamilyShowsItsScriptsAndFallsBackForChinese) {
     EXPECT_GT(e, 50);
     EXPECT_GT(u, 50);
     EXPECT_NE(e, u);
+}
+
+TEST_F(SdlPictureTest, OtherLanguagesDrawPlainLabelsInTheFallbackFontAndChineseStillShows) {
+    if (FindGameFont().path.empty() || FindFontFamily(kFallbackFontName).path.empty()) {
+        GTEST_SKIP() << "fonts missing";
+    }
+    TextStyle style;  // no family: the label a screen makes in code
+    style.fontSize = 48;
+    auto off = Paint(
+        720, 1280,
+        [&](Renderer& r) {
+            r.DrawText({{20, 1100, 100, 80}, {}, "\xe0\xb8\x81", style});   // ก
+            r.DrawText({{220, 1100, 100, 80}, {}, "\xe0\xb8\xa9", style});  // ษ
+            r.DrawText({{20, 1000, 100, 80}, {}, "\xe4\xbd\xa0", style});   // 你
+            r.DrawText({{220, 1000, 100, 80}, {}, "\xe5\xa5\xbd", style});  // 好
+        },
+        Color::Black(), "th-TH");
+    int ko = Inked(*off, 20, 100, 120, 180, Color::Black());
+    int so = Inked(*off, 220, 100, 320, 180, Color::Black());
+    int ni = Inked(*off, 20, 200, 120, 280, Color::Black());
+    int hao = Inked(*off, 220, 200, 320, 280, Color::Black());
+    EXPECT_GT(ko, 100);
+    EXPECT_NE(ko, so);  // real Thai letters, not two boxes
+    EXPECT_GT(ni, 200);
+    EXPECT_NE(ni, hao);
 }
 
 TEST(SdlText, BuiltInFallbackFontIsFreeSerifAndTraditionalChineseItsOwnFace) {

@@ -156,14 +156,22 @@ void SdlText::CloseFonts() {
 
 void SdlText::SetLanguage(std::string_view culture) {
     FontFile font = FindGameFont(culture);
-    if (font.path.empty() || (font.path == faces_[0].path && font.index == faces_[0].index)) return;
+    const bool sameFace =
+        font.path.empty() || (font.path == faces_[0].path && font.index == faces_[0].index);
+    // The CJK font is made for Chinese and English; other scripts read better in the
+    // fallback font, with the CJK font still there for any Chinese in their texts.
+    const bool fallback = !culture.starts_with("zh") && !culture.starts_with("en");
+    if (sameFace && fallback == defaultIsFallback_) return;
     widths_.clear();
     DropTextures();
     CloseFonts();
-    faces_.assign(1, std::move(font));
-    faceByName_.clear();
-    boldPath_ = BoldSibling(faces_[0].path);
-    fontOk_ = ttfInit_;
+    if (!sameFace) {
+        faces_.assign(1, std::move(font));
+        faceByName_.clear();
+        boldPath_ = BoldSibling(faces_[0].path);
+        fontOk_ = ttfInit_;
+    }
+    defaultIsFallback_ = fallback;
 }
 
 void SdlText::SetScale(float scale) {
@@ -181,7 +189,10 @@ void SdlText::DropTextures() {
 }
 
 int SdlText::FaceFor(std::string_view family) {
-    if (family.empty()) return 0;
+    if (family.empty()) {
+        if (!defaultIsFallback_) return 0;
+        family = kFallbackFontName;
+    }
     std::string key(family);
     if (auto it = faceByName_.find(key); it != faceByName_.end()) return it->second;
     FontFile file = FindFontFamily(family);

@@ -46,7 +46,9 @@ public:
     void SetScale(float scale);
     float Scale() const { return scale_; }
     bool HasFont() const { return fontOk_; }
-    // The game's font for a culture's text (FindGameFont); a change drops the caches.
+    // The fonts for a culture's text: the game's font (FindGameFont), and for
+    // cultures other than Chinese and English the built-in fallback font for labels
+    // that name no family. A change drops the caches.
     void SetLanguage(std::string_view culture);
 
     // FontMetrics, in canvas pixels.
@@ -74,7 +76,8 @@ private:
         int width = 0;
         int height = 0;
     };
-    // Index in faces_ for a family name; 0 (the game's font) for empty or unknown.
+    // Index in faces_ for a family name; 0 (the game's font) for unknown ones, and for
+    // empty unless the language asks for the fallback font.
     int FaceFor(std::string_view family);
     // The face that can show every character of `text`: `face` when it can,
     // else the game's font.
@@ -87,7 +90,8 @@ private:
     SDL_Renderer* renderer_;
     std::vector<FontFile> faces_;  // 0 = the game's font
     std::unordered_map<std::string, int> faceByName_;
-    std::string boldPath_;  // bold collection of face 0, or empty
+    std::string boldPath_;            // bold collection of face 0, or empty
+    bool defaultIsFallback_ = false;  // labels with no family use kFallbackFontName
     float scale_ = 1.0f;
     bool ttfInit_ = false;
     bool fontOk_ = false;
