@@ -5,13 +5,11 @@
 // border unstretched (panels, buttons), Filled shows only fillAmount of it
 // (progress bars, timers).
 //
-// RawImage: a texture by path (wallpapers, QR codes), stretched.
-//
 // Template properties: "sprite": "UI:Btn_Blue" (atlas and name; "UI/Btn_Blue"
 // also reads), "color", "imageType": "simple" | "sliced" | "filled", "fillMethod":
 // "horizontal" | "vertical" | "radial", "fillOrigin", "fillAmount",
 // "fillClockwise", "preserveAspect", "nativeSize" (size the object to the
-// sprite), "raycastTarget". RawImage: "texture": "Style_WallPaper/Style1_WallPaper".
+// sprite), "raycastTarget".
 
 #include <string_view>
 
@@ -65,23 +63,6 @@ private:
     float fillAmount_ = 1.0f;
     bool fillClockwise_ = true;
     bool preserveAspect_ = false;
-};
-
-class RawImage : public Graphic {
-public:
-    SpriteHandle GetTexture() const { return texture_; }
-    void SetTexture(SpriteHandle texture) { texture_ = texture; }
-    // By resource path; false when there is no such picture.
-    bool SetTexture(std::string_view path);
-
-    void Draw(Renderer& renderer, const UiPlacement& placement,
-              const UiDrawState& state) const override;
-
-protected:
-    void Configure(const ComponentConfig& config) override;
-
-private:
-    SpriteHandle texture_;
 };
 
 // Splits "UI:Name" (or "UI/Name") into atlas and name; false when it has neither.

@@ -8,15 +8,11 @@
 //
 // Template properties: "isOn", "graphic", "offGraphic" (child paths),
 // "group" (path of the object with the ToggleGroup), plus Selectable's.
-// ToggleGroup: "allowSwitchOff".
-
-#include <vector>
 
 #include "engine/ui/Selectable.h"
+#include "engine/ui/ToggleGroup.h"
 
 namespace engine {
-
-class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
@@ -48,32 +44,6 @@ private:
     Ref<ToggleGroup> group_;
     Ref<Graphic> graphic_;
     Ref<Graphic> offGraphic_;
-};
-
-class ToggleGroup : public Component {
-public:
-    bool IsAllowSwitchOff() const { return allowSwitchOff_; }
-    void SetAllowSwitchOff(bool on) { allowSwitchOff_ = on; }
-
-    // Membership (Toggle::SetGroup calls these).
-    void Register(Ref<Toggle> toggle);
-    void Unregister(Ref<Toggle> toggle);
-    // Called by a member turned on: the others go off.
-    void NotifyToggleOn(Ref<Toggle> toggle, bool notify = true);
-
-    bool AnyTogglesOn() const;
-    std::vector<Ref<Toggle>> ActiveToggles() const;
-    Ref<Toggle> GetFirstActiveToggle() const;
-    void SetAllTogglesOff(bool notify = true);
-    // With switching off refused, a group with members and none on turns the first on.
-    void EnsureValidState();
-
-protected:
-    void Configure(const ComponentConfig& config) override;
-
-private:
-    std::vector<Ref<Toggle>> toggles_;
-    bool allowSwitchOff_ = false;
 };
 
 }  // namespace engine
