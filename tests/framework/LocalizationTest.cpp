@@ -254,6 +254,54 @@ TEST_F(LocalizedResourcesTest, FilesDroppedIntoTheUpdateFolderAreNotResources) {
     EXPECT_EQ(LResources::LoadText("UI/Card").value_or("-"), "packaged");
 }
 
+TEST_F(LocalizedResourcesTest, LaterLoadsArriveNextFrameOnceForEveryoneWhoAsked) {
+    Write("zht/Note.txt", "first");
+    Write("zht/UI/Card.json", R"({"name": "Card"})");
+    Localization::SetLanguage(LanguageEnum::zht);
+    std::vector<std::string> got;
+    auto note = [&](const char* who) {
+        return [&got, who](std::optional<std::string> text) {
+            got.push_back(std::string(who) + ":" + text.value_or("<none>"));
+        };
+    };
+    LResources::LoadTextAsync("Note", note("a"));
+    LResources::LoadTextAsync("Note", note("b"));
+    LResources::LoadTextAsync("Missing", note("c"));
+    engine::TemplateRef card;
+    LResources::LoadTemplateAsync("UI/Card", [&](engine::TemplateRef t) { card = t; });
+    EXPECT_TRUE(got.empty());  // never at once
+    // Changed before the frame: both who asked share the one load, and see the change.
+    Write("zht/Note.txt", "second");
+    engine_->Step();
+    const std::vector<std::string> expected = {"a:second", "b:second", "c:<none>"};
+    EXPECT_EQ(got, expected);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->name, "Card");
+    // A request made once the load is over loads again, on the next frame.
+    got.clear();
+    LResources::LoadTextAsync("Note", [&](std::optional<std::string> text) {
+        got.push_back(text.value_or("<none>"));
+        // Asked again from inside the answer: another load, not lost.
+        LResources::LoadTextAsync("Note", note("again"));
+    });
+    engine_->Step();
+    engine_->Step();
+    EXPECT_EQ(got, (std::vector<std::string>{"second", "again:second"}));
+}
+
+TEST_F(LocalizedResourcesTest, LaterLoadsOfAGoneEngineAreForgotten) {
+    Write("Note.txt", "text");
+    int calls = 0;
+    UResources::LoadTextAsync("Note", [&](std::optional<std::string>) { ++calls; });
+    engine_.reset();  // before its next frame
+    engine::EngineOptions options;
+    options.assetDir = root_;
+    engine_ = std::make_unique<engine::Engine>(std::move(options));
+    UResources::LoadTextAsync("Note", [&](std::optional<std::string> t) { calls += t ? 10 : 100; });
+    engine_->Step();
+    EXPECT_EQ(calls, 10);
+}
+
 TEST_F(LocalizedResourcesTest, TemplateLabelsTakeTheirTextAndShowByLanguage) {
     WriteDictionaries("zh", "你好");
     // A label with a key, one without, and objects shown or hidden per language.

@@ -22,6 +22,16 @@ bool LResources::Exists(std::string_view path) {
     return UResources::Exists(Localization::ConvertAssetPath(path));
 }
 
+void LResources::LoadTextAsync(std::string_view path,
+                               std::function<void(std::optional<std::string>)> onDone) {
+    UResources::LoadTextAsync(Localization::ConvertAssetPath(path), std::move(onDone));
+}
+
+void LResources::LoadTemplateAsync(std::string_view path,
+                                   std::function<void(engine::TemplateRef)> onDone) {
+    UResources::LoadTemplateAsync(Localization::ConvertAssetPath(path), std::move(onDone));
+}
+
 std::optional<std::string> LResources::ReqFile(std::string_view path) {
     return UResources::ReqFile(Localization::ConvertAssetPath(path));
 }

@@ -4,6 +4,7 @@
 // "zht/UI/GameBoard". There is no fallback to another language or to the bare path, so
 // every such resource exists in each language folder (a test compares the folders).
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,11 @@ public:
     static engine::Ref<engine::GameObject> Instantiate(std::string_view path,
                                                        engine::Ref<engine::GameObject> parent = {});
     static bool Exists(std::string_view path);
+    // Delivered on the next frame, as UResources does.
+    static void LoadTextAsync(std::string_view path,
+                              std::function<void(std::optional<std::string>)> onDone);
+    static void LoadTemplateAsync(std::string_view path,
+                                  std::function<void(engine::TemplateRef)> onDone);
     // The downloaded file registered for the language's path: always none.
     static std::optional<std::string> ReqFile(std::string_view path);
 };

@@ -9,6 +9,7 @@
 // not resources, and every load is the packaged resource (or none, logged once by the
 // engine's loader).
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,14 @@ public:
     static engine::Ref<engine::GameObject> Instantiate(std::string_view path,
                                                        engine::Ref<engine::GameObject> parent = {});
     static bool Exists(std::string_view path);
+
+    // The same loads delivered on the main loop's next frame. Requests for one path
+    // made before it is loaded share that one load, each callback called once, in the
+    // order asked. An engine that goes first drops them uncalled.
+    static void LoadTextAsync(std::string_view path,
+                              std::function<void(std::optional<std::string>)> onDone);
+    static void LoadTemplateAsync(std::string_view path,
+                                  std::function<void(engine::TemplateRef)> onDone);
 
     // The downloaded file registered for a path: always none, see above.
     static std::optional<std::string> ReqFile(std::string_view path);
