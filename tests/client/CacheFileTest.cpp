@@ -11,6 +11,10 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/storage/DiskWriter.h"
+
 namespace fs = std::filesystem;
 using game::CacheFile;
 
@@ -100,54 +104,90 @@ bool IsWrittenDocument(const std::string& text, long maxN) {
     return n >= 0 && n <= maxN && text == Document(n);
 }
 
-// A child saves new generations as fast as it can and is killed at a random moment;
-// afterwards the save and its backup must each be one whole generation.
-TEST_F(CacheFileTest, SaveSurvivesKillAtAnyMoment) {
+// A child plays the game's part as fast as it can: every generation sets a
+// preference and hands a save to the disk writer, and every few it flushes and
+// tells the parent which generation is now on disk. Killed at a random moment,
+// it must leave the save and its backup each one whole generation, the
+// preference database undamaged, and nothing older than the last flush.
+TEST_F(CacheFileTest, SaveAndPreferencesSurviveKillAtAnyMoment) {
     constexpr int kKills = 200;
     constexpr long kPerChild = 1000000;  // generation numbers of child k start at k * this
     std::mt19937 rng(12345);
     std::uniform_int_distribution<int> pauseUs(0, 40000);
-    int kills = 0, badSaves = 0, badBackups = 0;
+    int kills = 0, badSaves = 0, badBackups = 0, badDatabases = 0, lostFlushes = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
 
     for (int k = 0; k < kKills && std::chrono::steady_clock::now() < deadline; ++k) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
+        int flushed[2];
+        ASSERT_EQ(::pipe(flushed), 0);
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            ::close(ready[0]);
-            bool told = false;
+            ::close(flushed[0]);
+            engine::LogCapture quiet;
+            engine::DiskWriter writer;
+            engine::PreferenceStore prefs(dir_, &writer);
+            const fs::path save = CacheFile::FullPath("SaveData");
             for (long n = k * kPerChild;; ++n) {
-                CacheFile::Save("SaveData", std::string_view(Document(n)));
-                if (!told) {
-                    told = ::write(ready[1], "r", 1) == 1;
+                prefs.SetInt("generation", static_cast<int>(n));
+                writer.Post([save, text = Document(n)] {
+                    CacheFile::SaveAt(save, text);
+                    return engine::DiskWriter::FollowUp{};
+                });
+                if (n % 4 == 3) {
+                    prefs.Flush();
+                    (void)!::write(flushed[1], &n, sizeof n);
                 }
             }
         }
-        ::close(ready[1]);
-        char c;
-        ASSERT_EQ(::read(ready[0], &c, 1), 1);  // at least one save finished
-        ::close(ready[0]);
+        ::close(flushed[1]);
+        long lastFlushed = -1;
+        ASSERT_EQ(::read(flushed[0], &lastFlushed, sizeof lastFlushed),
+                  static_cast<ssize_t>(sizeof lastFlushed));
         std::this_thread::sleep_for(std::chrono::microseconds(pauseUs(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
         ++kills;
+        // Every generation the child reported had been flushed before it said so.
+        for (long n; ::read(flushed[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n);)
+            lastFlushed = n;
+        ::close(flushed[0]);
 
         const long maxN = (k + 1) * kPerChild;
         auto save = CacheFile::Read("SaveData");
-        if (!save || !IsWrittenDocument(*save, maxN)) ++badSaves;
+        if (!save || !IsWrittenDocument(*save, maxN)) {
+            ++badSaves;
+        } else if (std::strtol(save->c_str() + 5, nullptr, 10) < lastFlushed) {
+            ++lostFlushes;
+        }
         auto backup = CacheFile::Read(CacheFile::BackupName("SaveData"));
         if (backup && !IsWrittenDocument(*backup, maxN)) ++badBackups;
+
+        engine::LogCapture log;
+        {
+            engine::PreferenceStore prefs(dir_);
+            if (!prefs.IsPersistent() || log.Contains("kept as")) ++badDatabases;
+            if (prefs.GetInt("generation", -1) < lastFlushed) ++lostFlushes;
+        }
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            if (entry.path().filename().string().find(".bad-") != std::string::npos) {
+                ++badDatabases;
+                fs::remove(entry.path());
+            }
+        }
     }
     RecordProperty("kills", kills);
     RecordProperty("bad_saves", badSaves);
-    std::printf("kills=%d bad_saves=%d bad_backups=%d\n", kills, badSaves, badBackups);
+    RecordProperty("bad_databases", badDatabases);
+    std::printf("kills=%d bad_saves=%d bad_backups=%d bad_databases=%d lost_flushes=%d\n", kills,
+                badSaves, badBackups, badDatabases, lostFlushes);
     EXPECT_GE(kills, 50);
     EXPECT_EQ(badSaves, 0);
     EXPECT_EQ(badBackups, 0);
+    EXPECT_EQ(badDatabases, 0);
+    EXPECT_EQ(lostFlushes, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/driver/Driver.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/DiskFaults.h"
 #include "engine/time/Clock.h"
 #include "framework/json/JCollection.h"
 #include "puzzle/LevelModule.h"
@@ -246,6 +248,53 @@ TEST_F(ClientTest, SaveDocumentHoldsKeyedModulesInCreationOrder) {
     Frames(3);
     ASSERT_TRUE(Client::IsInited());
     EXPECT_EQ(journal_[5], "game.Init " + expected);
+}
+
+// A save the disk refuses is said once however many follow, and the host
+// knows of it once the writer has reported; the first save that gets through
+// again says so, and the file in place was the last good one all along.
+TEST_F(ClientTest, ARefusedSaveIsSaidOnceUntilOneGetsThrough) {
+    engine_->LoadScene("Menu");
+    Frames(3);
+    ASSERT_TRUE(Client::IsInited());
+    host_->SaveData();
+    ASSERT_TRUE(host_->Flush());
+    const std::string good = SaveFile().value_or("");
+    engine::LogCapture log;
+    engine::DiskFaults::SetFull(true);
+    for (int i = 0; i < 4; ++i) {
+        host_->SaveData();
+        Frames(1);
+    }
+    EXPECT_FALSE(host_->Flush());
+    engine::DiskFaults::SetFull(false);
+    EXPECT_TRUE(host_->LastSaveError());
+    EXPECT_EQ(log.Count("saving failed"), 1);
+    EXPECT_EQ(SaveFile().value_or(""), good);
+    host_->SaveData();
+    EXPECT_TRUE(host_->Flush());
+    EXPECT_EQ(log.Count("saving failed"), 1);
+    EXPECT_TRUE(log.Contains("saving works again"));
+}
+
+// A restart right after a save reads that save, even while the disk is slow
+// to take it.
+TEST_F(ClientTest, ARestartReadsTheSaveHandedOverJustBefore) {
+    Probe("game", "ModGame");
+    engine_->LoadScene("Menu");
+    Frames(3);
+    ASSERT_TRUE(Client::IsInited());
+    engine::DiskFaults::SetSyncDelay(std::chrono::milliseconds(20));
+    host_->SaveData();
+    journal_.clear();
+    host_->RestartGame();
+    Frames(3);
+    engine::DiskFaults::SetSyncDelay({});
+    ASSERT_TRUE(Client::IsInited());
+    std::string init;
+    for (const std::string& line : journal_)
+        if (line.rfind("game.Init ", 0) == 0) init = line;
+    EXPECT_NE(init.find("\"ModGame\":{\"by\":\"game\"}"), std::string::npos) << init;
 }
 
 TEST_F(ClientTest, BackgroundSavesOnlyOnceStartUpHasFinished) {
