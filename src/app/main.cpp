@@ -1,5 +1,7 @@
 // tubesort: the game. A window by default, or --headless for bots and CI.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -11,6 +13,7 @@
 #include "app/scenes/BoardScene.h"
 #include "client/Client.h"
 #include "engine/app/Application.h"
+#include "engine/app/DataFolderLock.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -87,7 +90,22 @@ int main(int argc, char** argv) {
     const std::filesystem::path dataDir = options.dataDir.empty()
                                               ? engine::Application::DefaultDataDir()
                                               : std::filesystem::path(options.dataDir);
-    StartLogFile(dataDir);
+    std::error_code ec;
+    if (!options.dataDir.empty() && std::filesystem::exists(dataDir, ec) &&
+        !std::filesystem::is_directory(dataDir, ec)) {
+        std::fprintf(stderr, "tubesort: --data-dir \"%s\" is a file, not a folder\n",
+                     options.dataDir.c_str());
+        return 2;
+    }
+    // One copy per data folder: two would overwrite each other's progress.
+    std::filesystem::create_directories(dataDir, ec);
+    const engine::DataFolderLock lock(dataDir);
+    if (lock.GetState() == engine::DataFolderLock::State::InUse) {
+        std::fprintf(stderr, "another copy of Tube Sort is using %s\n", dataDir.c_str());
+        return 1;
+    }
+    // A folder that cannot be written is said once, by the application.
+    if (::access(dataDir.c_str(), W_OK | X_OK) == 0) StartLogFile(dataDir);
 
     engine::EngineOptions engineOptions;
     std::string backendError;
