@@ -1,7 +1,9 @@
-// Cost of the preference stores: a durable set (one synced commit), a read from
-// memory, and the same through the encrypted store, which adds MD5, AES and
-// Base64 to every call. Screens read some values every frame, so reads matter
-// most.
+// Cost of the preference stores: a set as the frame pays it (handed to the
+// disk writer) and a durable one (set and flushed: one synced commit), a read
+// from memory, and the same through the encrypted store, whose reads come from
+// memory once decrypted, against decrypting (MD5, Base64, AES) on every read.
+// Screens and the level catalogue read some values every frame, so reads
+// matter most.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "base/NumberText.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "framework/security/PlayerPrefsAES.h"
@@ -37,10 +40,21 @@ struct DiskStore {
     std::unique_ptr<engine::PreferenceStore> store;
 };
 
-void BM_SetIntDurable(benchmark::State& state) {
+void BM_SetIntHandedOver(benchmark::State& state) {
     DiskStore disk;
     int i = 0;
     for (auto _ : state) disk.store->SetInt("GoldNum", ++i);
+    disk.store->Flush();
+}
+BENCHMARK(BM_SetIntHandedOver)->Unit(benchmark::kMicrosecond);
+
+void BM_SetIntDurable(benchmark::State& state) {
+    DiskStore disk;
+    int i = 0;
+    for (auto _ : state) {
+        disk.store->SetInt("GoldNum", ++i);
+        disk.store->Flush();
+    }
 }
 BENCHMARK(BM_SetIntDurable)->Unit(benchmark::kMicrosecond);
 
@@ -61,10 +75,22 @@ BENCHMARK(BM_EncryptedSetInt)->Unit(benchmark::kMicrosecond);
 
 void BM_EncryptedGetInt(benchmark::State& state) {
     DiskStore disk;
-    yondo::PlayerPrefsAES::SetInt("playNum", 1234);
-    for (auto _ : state) benchmark::DoNotOptimize(yondo::PlayerPrefsAES::GetInt("playNum", 0));
+    yondo::PlayerPrefsAES::SetInt("GameModule.NowLevel", 1234);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(yondo::PlayerPrefsAES::GetInt("GameModule.NowLevel", 0));
 }
 BENCHMARK(BM_EncryptedGetInt);
+
+// The read as it was: the stored text decrypted every time, then parsed.
+void BM_EncryptedGetIntDecrypting(benchmark::State& state) {
+    DiskStore disk;
+    yondo::PlayerPrefsAES::SetInt("GameModule.NowLevel", 1234);
+    for (auto _ : state) {
+        auto text = yondo::PlayerPrefsAES::ReadFromStore("GameModule.NowLevel");
+        benchmark::DoNotOptimize(text ? yondo::ParseInt32(*text) : std::nullopt);
+    }
+}
+BENCHMARK(BM_EncryptedGetIntDecrypting);
 
 void BM_ProtectedIntIncrement(benchmark::State& state) {
     yondo::cint value = 0;
