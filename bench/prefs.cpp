@@ -46,7 +46,9 @@ void BM_SetIntHandedOver(benchmark::State& state) {
     for (auto _ : state) disk.store->SetInt("GoldNum", ++i);
     disk.store->Flush();
 }
-BENCHMARK(BM_SetIntHandedOver)->Unit(benchmark::kMicrosecond);
+// Each set still costs the writer a synced commit: a fixed count keeps the
+// flush at the end short.
+BENCHMARK(BM_SetIntHandedOver)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_SetIntDurable(benchmark::State& state) {
     DiskStore disk;
@@ -70,8 +72,9 @@ void BM_EncryptedSetInt(benchmark::State& state) {
     DiskStore disk;
     int i = 0;
     for (auto _ : state) yondo::PlayerPrefsAES::SetInt("playNum", ++i);
+    disk.store->Flush();
 }
-BENCHMARK(BM_EncryptedSetInt)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EncryptedSetInt)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_EncryptedGetInt(benchmark::State& state) {
     DiskStore disk;
