@@ -10,7 +10,7 @@
 
 using namespace yondo;
 
-TEST(SecurityNumberText, FloatsPrintShortestAndReadBackExactly) {
+TEST(NumberText, FloatsPrintShortestAndReadBackExactly) {
     struct Case {
         float value;
         const char* text;
@@ -40,7 +40,7 @@ TEST(SecurityNumberText, FloatsPrintShortestAndReadBackExactly) {
     EXPECT_EQ(ParseDouble(FormatDouble(1.0 / 3.0)), 1.0 / 3.0);
 }
 
-TEST(SecurityNumberText, DisplayFormats) {
+TEST(NumberText, DisplayFormats) {
     struct Case {
         float value;
         const char* format;
@@ -75,7 +75,7 @@ TEST(SecurityNumberText, DisplayFormats) {
         EXPECT_EQ(FormatFloat(c.value, c.format), c.text) << c.value << " " << c.format;
 }
 
-TEST(SecurityNumberText, IntegersParseStrictly) {
+TEST(NumberText, IntegersParseStrictly) {
     struct Case {
         const char* text;
         std::optional<int32_t> as32;
@@ -103,7 +103,7 @@ TEST(SecurityNumberText, IntegersParseStrictly) {
     }
 }
 
-TEST(SecurityNumberText, RealsAndBoolsParse) {
+TEST(NumberText, RealsAndBoolsParse) {
     const float inf = std::numeric_limits<float>::infinity();
     struct Case {
         std::string text;
@@ -139,7 +139,7 @@ TEST(SecurityNumberText, RealsAndBoolsParse) {
     for (const BoolCase& c : bools) EXPECT_EQ(ParseBool(c.text), c.value) << c.text;
 }
 
-TEST(SecurityNumberCast, OutOfRangeConversionsSaturate) {
+TEST(NumberCast, OutOfRangeConversionsSaturate) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
