@@ -358,6 +358,42 @@ TEST_F(SdlPictureTest, RepaintedStretchesKeepTheirPixelsAndFollowTheirPicture) {
     EXPECT_EQ(grown->Sprites().StretchedCount(), 0u);
 }
 
+// In a 1080x1920 window (1.5 window pixels per canvas pixel) sizes land
+// between whole pixels and pictures between raster steps: a still picture
+// must still come from a stretched copy rather than be stretched every frame,
+// and a full-screen picture must still count as opaque, edge pixels and all.
+TEST_F(SdlPictureTest, AtFractionalScalesStillPicturesComeFromCopies) {
+    Write("UI/Soft.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">
+        <circle cx="20" cy="20" r="17" fill="#FF8000" fill-opacity="0.8"/></svg>)");
+    Write("UI/Wall.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="720" height="1280">
+        <rect width="720" height="1280" fill="#208040"/></svg>)");
+    library_ = std::make_unique<SpriteLibrary>(root_.string());
+    auto record = [&](Renderer& r) {
+        r.DrawSprite(Sprite("Wall", {0, 0, 720, 1280}));
+        r.DrawSprite(Sprite("Soft", {100.3f, 100.7f, 75, 275}));  // 112.5 x 412.5 window pixels
+    };
+    auto once = Paint(1080, 1920, record, Color::White());
+    auto off = std::make_unique<SdlOffscreen>(*library_, 1080, 1920);
+    Renderer r(*library_, off->Text());
+    for (int i = 0; i < 3; ++i) {
+        r.BeginFrame();
+        r.SetClearColor(Color::White());
+        record(r);
+        off->Paint(r.EndFrame());
+    }
+    EXPECT_EQ(off->Sprites().StretchedCount(), 2u) << "one copy for each picture";
+    int differ = 0;
+    for (int y = 0; y < 1920; y += 3) {
+        for (int x = 0; x < 1080; x += 3) differ += !(once->PixelAt(x, y) == off->PixelAt(x, y));
+    }
+    EXPECT_EQ(differ, 0) << "a copy shows the pixels the stretch made";
+    const Color wall = Color::FromBytes(0x20, 0x80, 0x40);
+    for (auto [x, y] : {std::pair{0, 0}, {1079, 0}, {0, 1919}, {1079, 1919}, {540, 1919}}) {
+        // Not blended with the white behind it (a tenth of white would show).
+        EXPECT_TRUE(Near(off->PixelAt(x, y), wall, 0.01f)) << x << "," << y;
+    }
+}
+
 TEST_F(SdlPictureTest, ScreenshotIsAReadablePng) {
     auto off = Paint(360, 640, [&](Renderer& r) {
         r.DrawSprite(Sprite("Red", {0, 0, 720, 1280}));

@@ -43,9 +43,13 @@ void SdlPainter::Paint(const DrawList& list, const Viewport& viewport) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
-    SDL_Color clear = ToSdl(list.clearColor);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    SDL_RenderFillRect(renderer_, &canvasRect);
+    // A wallpaper over the whole canvas hides the clear colour: filling it
+    // first would only write every pixel twice.
+    if (list.commands.empty() || !CoversTheCanvas(list.commands.front())) {
+        SDL_Color clear = ToSdl(list.clearColor);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        SDL_RenderFillRect(renderer_, &canvasRect);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     clipSet_ = false;
     for (const DrawCommand& cmd : list.commands) {
@@ -81,18 +85,39 @@ void SdlPainter::SetClip(const std::optional<Rect>& clip) {
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
+SDL_Texture* SdlPainter::TextureFor(const SpriteDraw& d, const Sprite& sprite) {
+    float pixelScale = viewport_.scale;
+    if (!d.sliced || sprite.info.border.IsZero()) {
+        // Rasterise near the size it shows at; sliced borders show at native size.
+        Vec2 axis = AxisScale(d.transform);
+        pixelScale *= std::max(d.rect.width * axis.x / std::max(sprite.info.width, 1.0f),
+                               d.rect.height * axis.y / std::max(sprite.info.height, 1.0f));
+    }
+    return sprites_.Get(d.sprite, pixelScale);
+}
+
+bool SdlPainter::CoversTheCanvas(const DrawCommand& cmd) {
+    const auto* d = std::get_if<SpriteDraw>(&cmd.what);
+    if (!d || cmd.clip || d->color.a < 1 || d->filled || d->sliced ||
+        !d->transform.IsAxisAligned() || d->uvRect != Rect{0, 0, 1, 1})
+        return false;
+    const Sprite* sprite = library_.Get(d->sprite);
+    if (!sprite) return false;
+    Vec2 a = d->transform.Apply({d->rect.x, d->rect.y});
+    Vec2 b = d->transform.Apply({d->rect.XMax(), d->rect.YMax()});
+    const Rect canvas = canvas::Bounds();
+    if (std::min(a.x, b.x) > canvas.x || std::max(a.x, b.x) < canvas.XMax() ||
+        std::min(a.y, b.y) > canvas.y || std::max(a.y, b.y) < canvas.YMax())
+        return false;
+    SDL_Texture* texture = TextureFor(*d, *sprite);
+    return texture && sprites_.IsOpaque(texture);
+}
+
 void SdlPainter::PaintSprite(const SpriteDraw& d) {
     const Sprite* sprite = library_.Get(d.sprite);
     SDL_Texture* texture = nullptr;
     if (sprite) {
-        float pixelScale = viewport_.scale;
-        if (!d.sliced || sprite->info.border.IsZero()) {
-            // Rasterise near the size it shows at; sliced borders show at native size.
-            Vec2 axis = AxisScale(d.transform);
-            pixelScale *= std::max(d.rect.width * axis.x / std::max(sprite->info.width, 1.0f),
-                                   d.rect.height * axis.y / std::max(sprite->info.height, 1.0f));
-        }
-        texture = sprites_.Get(d.sprite, pixelScale);
+        texture = TextureFor(d, *sprite);
         if (!texture) return;  // undecodable: already logged
     } else if (d.sprite) {
         return;  // a handle this library does not know
@@ -109,9 +134,11 @@ void SdlPainter::PaintText(const TextDraw& d) {
     bool snap = d.transform.IsAxisAligned() && d.transform.a == 1 && d.transform.d == 1;
     for (const TextRun& run : layout.runs) {
         int tw = 0, th = 0;
-        SDL_Texture* texture =
-            text_.RunTexture(run.text, d.style.fontSize, run.bold, d.style.font, &tw, &th);
+        // The run comes in its colour; only its opacity is left to the copy.
+        SDL_Texture* texture = text_.RunTexture(run.text, d.style.fontSize, run.bold, d.style.font,
+                                                &tw, &th, ToSdl(run.color));
         if (!texture) continue;
+        const Color tint{1, 1, 1, run.color.a};
         float w = tw / scale, h = th / scale;
         float top = run.top - (run.lineHeight - h) * 0.5f;
         float left = run.x;
@@ -124,10 +151,10 @@ void SdlPainter::PaintText(const TextDraw& d) {
             top = back.y - d.transform.ty;
         }
         scratch_.Clear();
-        scratch_.AddQuad({d.transform.Apply({left, top - h}), {0, 1}, run.color},
-                         {d.transform.Apply({left + w, top - h}), {1, 1}, run.color},
-                         {d.transform.Apply({left + w, top}), {1, 0}, run.color},
-                         {d.transform.Apply({left, top}), {0, 0}, run.color});
+        scratch_.AddQuad({d.transform.Apply({left, top - h}), {0, 1}, tint},
+                         {d.transform.Apply({left + w, top - h}), {1, 1}, tint},
+                         {d.transform.Apply({left + w, top}), {1, 0}, tint},
+                         {d.transform.Apply({left, top}), {0, 0}, tint});
         Queue(scratch_, texture);
     }
 }
@@ -145,8 +172,11 @@ bool SdlPainter::TryCopy(const MeshVertex* q, SDL_Texture* texture) {
     // Texture coordinates must follow the same axes.
     if (!same(q[0].uv.y, q[1].uv.y) || !same(q[1].uv.x, q[2].uv.x) || !same(q[2].uv.y, q[3].uv.y))
         return false;
-    float x0 = std::min(p[0].x, p[2].x), x1 = std::max(p[0].x, p[2].x);
-    float y0 = std::min(p[0].y, p[2].y), y1 = std::max(p[0].y, p[2].y);
+    // Edges land on whole window pixels: pieces that meet (a 9-slice) meet
+    // without a seam, and a picture scaled to a fractional size still has a
+    // whole one, so the stretch cache below can serve it.
+    float x0 = std::round(std::min(p[0].x, p[2].x)), x1 = std::round(std::max(p[0].x, p[2].x));
+    float y0 = std::round(std::min(p[0].y, p[2].y)), y1 = std::round(std::max(p[0].y, p[2].y));
     if (x1 - x0 <= 0 || y1 - y0 <= 0) return true;  // nothing to draw, and nothing else to do
     SDL_Color c = ToSdl(q[0].color);
     SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};

@@ -32,6 +32,10 @@ public:
 
 private:
     void PaintSprite(const SpriteDraw& d);
+    // The texture a sprite call draws with, rasterised near the size it shows at.
+    SDL_Texture* TextureFor(const SpriteDraw& d, const Sprite& sprite);
+    // Whether a call paints every canvas pixel opaquely (a full-screen wallpaper).
+    bool CoversTheCanvas(const DrawCommand& cmd);
     void PaintText(const TextDraw& d);
     // Queues a mesh (canvas coordinates) for `texture`, flushing the batch first
     // when the texture changes.

@@ -140,24 +140,37 @@ void SdlSprites::DropStretched(uint64_t source) {
 }
 
 namespace {
-bool AllOpaque(SDL_Surface* s) {
-    if (!s->format->Amask) return true;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return false;
-    bool opaque = true;
+// Whether every pixel of an ARGB8888 surface is opaque. A full-bleed picture
+// rasterised at a size that is not a whole multiple of its own comes out with
+// its last row or column partly covered: when those are mostly covered they
+// are made opaque too, so such a picture (a wallpaper) still copies without
+// blending.
+bool MakeOpaque(SDL_Surface* argb) {
+    if (argb->format->format != SDL_PIXELFORMAT_ARGB8888) return !argb->format->Amask;
     SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) {
-            if ((row[x] >> 24) != 0xFF) {
+    auto row = [&](int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch);
+    };
+    const int w = argb->w, h = argb->h;
+    bool opaque = true, edgeShort = false;
+    for (int y = 0; y < h && opaque; ++y) {
+        const uint32_t* r = row(y);
+        for (int x = 0; x < w; ++x) {
+            uint32_t alpha = r[x] >> 24;
+            if (alpha == 0xFF) continue;
+            bool edge = x == w - 1 || y == h - 1;
+            if (!edge || alpha < 0x80) {
                 opaque = false;
                 break;
             }
+            edgeShort = true;
         }
     }
+    if (opaque && edgeShort) {
+        for (int y = 0; y < h; ++y) row(y)[w - 1] |= 0xFF000000u;
+        for (int x = 0; x < w; ++x) row(h - 1)[x] |= 0xFF000000u;
+    }
     SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
     return opaque;
 }
 }  // namespace
@@ -223,16 +236,18 @@ SDL_Texture* SdlSprites::Load(const Sprite& sprite, float step) {
         Log::Error("sdl", "picture " + label + " cannot be decoded: " + IMG_GetError());
         return nullptr;
     }
-    bool opaque = AllOpaque(surface);
-    if (opaque && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        // The format of the window's pixels: an unblended copy of an opaque
-        // picture (a wallpaper) is then a plain row copy, not a conversion.
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        // The format of the window's pixels. An unblended copy of an opaque
+        // picture (a wallpaper) is then a plain row copy, and a blended one
+        // takes the software renderer's same-format blend rather than one
+        // that reorders every pixel's bytes on the way (three times slower).
         // Only the byte order changes, so the pixels drawn are the same.
         if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
             SDL_FreeSurface(surface);
             surface = argb;
         }
     }
+    const bool opaque = MakeOpaque(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!texture) {

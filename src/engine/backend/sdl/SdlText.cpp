@@ -307,14 +307,16 @@ int SdlText::FontHeightPixels(float fontSize, bool bold) {
 }
 
 SDL_Texture* SdlText::RunTexture(std::string_view text, float fontSize, bool bold,
-                                 std::string_view family, int* width, int* height) {
+                                 std::string_view family, int* width, int* height,
+                                 SDL_Color color) {
     if (text.empty()) return nullptr;
     int face = 0;
     TTF_Font* font = FontFor(text, fontSize, bold, family, &face);
     if (!font) return nullptr;
     int pixels = std::max(1, static_cast<int>(std::lround(fontSize * scale_)));
+    const uint32_t rgb = uint32_t(color.r) << 16 | uint32_t(color.g) << 8 | color.b;
     std::string key = std::to_string(face) + ":" + std::to_string(pixels) + (bold ? "b" : "r") +
-                      '\n' + std::string(text);
+                      ":" + std::to_string(rgb) + '\n' + std::string(text);
     if (auto it = runs_.find(key); it != runs_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         *width = it->second->second.width;
@@ -322,7 +324,7 @@ SDL_Texture* SdlText::RunTexture(std::string_view text, float fontSize, bool bol
         return it->second->second.texture;
     }
     SDL_Surface* surface =
-        TTF_RenderUTF8_Blended(font, std::string(text).c_str(), SDL_Color{255, 255, 255, 255});
+        TTF_RenderUTF8_Blended(font, std::string(text).c_str(), {color.r, color.g, color.b, 255});
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     Entry entry{texture, surface->w, surface->h};

@@ -30,8 +30,9 @@ FontFile FindGameFont(std::string_view culture = "zh-CN");
 FontFile FindFontFamily(std::string_view family);
 
 // Text for the SDL back end: fonts opened per pixel size, measuring for
-// layout, and rendered runs cached as textures. Runs are rendered white and
-// tinted when drawn, so one texture serves every colour of the same words.
+// layout, and rendered runs cached as textures. Runs are rendered in their
+// colour (its opacity is applied when drawn): a tint at draw time would make
+// the software renderer blend every pixel the slow way.
 class SdlText : public FontMetrics {
 public:
     // Opens nothing yet; `renderer` makes the textures. With no usable font
@@ -55,11 +56,11 @@ public:
     float Advance(std::string_view text, float fontSize, bool bold, std::string_view font) override;
     float LineHeight(float fontSize, std::string_view font) override;
 
-    // A texture of `text` rendered white at `fontSize` (canvas pixels), or
-    // null for empty text or no font. Owned by the cache: valid until the next
-    // call that adds to it. Its size is in window pixels.
+    // A texture of `text` rendered in `color` (alpha ignored) at `fontSize`
+    // (canvas pixels), or null for empty text or no font. Owned by the cache:
+    // valid until the next call that adds to it. Its size is in window pixels.
     SDL_Texture* RunTexture(std::string_view text, float fontSize, bool bold, std::string_view font,
-                            int* width, int* height);
+                            int* width, int* height, SDL_Color color = {255, 255, 255, 255});
     // Height in window pixels of the font's line box at `fontSize`.
     int FontHeightPixels(float fontSize, bool bold);
 
