@@ -74,12 +74,13 @@ measure() {
         'BEGIN { printf "idle: cpu %5.1f %% of a core, rss %6.1f MB", t / hz / s * 100, rss }')
     if [[ "$play" -gt 0 ]]; then
         DISPLAY="$display" "$program" --data-dir "$data.play" --autoplay 1-3000 \
-            >/dev/null 2>"$work/play.log" &
+            >"$work/play.out" 2>"$work/play.log" &
         pid=$!
         pids+=($pid)
         sleep "$play"
         if kill -0 "$pid" 2>/dev/null; then
-            line+=$(printf '   after %d s of play: rss %6.1f MB (peak %6.1f MB)' "$play" \
+            line+=$(printf '   after %d s of play (%d levels won): rss %6.1f MB (peak %6.1f MB)' \
+                "$play" "$(grep -c ' won in ' "$work/play.out")" \
                 "$(status_mb "$pid" VmRSS)" "$(status_mb "$pid" VmHWM)")
             kill "$pid"; wait "$pid" 2>/dev/null || true
         else
