@@ -134,7 +134,14 @@ TEST_F(SdlWindowTest, OnlyChangedFramesArePainted) {
     SDL_PushEvent(&e);
     engine->Run(10);
     EXPECT_EQ(backend_->GetPaintCount(), 3);
-    EXPECT_EQ(engine->GetTime().frameCount, 30);  // the game ran every frame all the same
+    // A screenshot builds a frame of its own: the next is drawn, whatever it is
+    // compared with, as the moved ball has not reached the window yet.
+    ball->SetLocalPosition({2, 0, 0});
+    tubesort_test::TempDir temp("tubesort-window");
+    EXPECT_TRUE(backend_->Screenshot(temp.Path() / "shot.png"));
+    engine->Run(10);
+    EXPECT_EQ(backend_->GetPaintCount(), 4);
+    EXPECT_EQ(engine->GetTime().frameCount, 40);  // the game ran every frame all the same
 }
 
 // Without a window manager a full-screen request changes SDL's sizes but

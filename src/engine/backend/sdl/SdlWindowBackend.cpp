@@ -394,12 +394,16 @@ void SdlWindowBackend::Present(Engine& engine) {
     if (!renderer_) return;
     Graphics& graphics = engine.GetGraphics();
     graphics.DrawFrame();
+    // FrameChanged compares with the frame built before; when that one was
+    // built elsewhere (a screenshot) it may never have reached the window.
+    const bool afterOwnFrame = graphics.FrameCount() == lastFrameBuilt_ + 1;
+    lastFrameBuilt_ = graphics.FrameCount();
     if (minimised_) {
         SDL_Delay(50);  // nothing shows; do not spin a core
         return;
     }
     if (settleAt_ != 0 && SteadySeconds() >= settleAt_) SettleSize();
-    if (graphics.FrameChanged() || repaint_) {
+    if (graphics.FrameChanged() || repaint_ || !afterOwnFrame) {
         repaint_ = false;
         painter_->Paint(graphics.LastFrame(), viewport_);
         const double before = SteadySeconds();

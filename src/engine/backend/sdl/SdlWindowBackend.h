@@ -94,6 +94,7 @@ private:
     FramePacer pacer_;
     uint64_t lastCounter_ = 0;
     int64_t paintCount_ = 0;
+    int64_t lastFrameBuilt_ = 0;  // Graphics::FrameCount after this back end's last frame
     bool vsyncActive_ = false;
     bool repaint_ = true;  // the window's pixels are stale or gone: draw the next frame
     bool minimised_ = false;
