@@ -25,7 +25,9 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const std::vector<Flag>& Flags() {
     static const std::vector<Flag> flags = {
-        {"--headless", nullptr, "run without a window (fixed 1/60 s frames, no output)",
+        {"--headless", nullptr,
+         "run without a window (fixed 1/60 s frames, no output; 60 a second unless --frames or "
+         "--autoplay)",
          [](LaunchOptions& o, const std::string&) {
              o.headless = true;
              return std::string();
