@@ -1,6 +1,8 @@
 // Fuzzes the JSON reader, then the writer: any text either fails with a
 // JsonException or parses to a document whose compact text parses again to
-// the same document, and whose pretty text agrees with the compact one.
+// the same document, and whose pretty text agrees with the compact one; the
+// text written in small blocks is the same text, and every floating number is
+// written as printf's general format at its width writes it.
 
 #include <cmath>
 #include <cstdint>
@@ -60,6 +62,24 @@ bool Same(const JToken& a, const JToken& b) {
     }
 }
 
+// Every floating number's text is the general format at its width, as
+// printf writes it (the writer's quick digits must never differ).
+void CheckNumberText(const JToken& n) {
+    if (n.IsCollection()) {
+        for (const JPtr<JToken>& child : static_cast<const JCollection&>(n))
+            CheckNumberText(*child);
+        return;
+    }
+    if (!IsFloating(n)) return;
+    int digits = dynamic_cast<const JFloat*>(&n) ? 7 : 15;
+    double v = n.AsDouble();
+    if (!std::isfinite(v) || std::fabs(v) > 1e308) return;
+    char want[64];
+    std::snprintf(want, sizeof(want), "%.*G", digits, v);
+    std::string got = FormatFloating(v, digits, false);
+    if (got != want) Fail("number text is not the general format", want, got);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -86,5 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Fail("pretty text disagrees", twice, fromPretty ? fromPretty->ToString() : "");
     if (doc->Copy()->ToString() != once)
         Fail("copy writes differently", once, doc->Copy()->ToString());
+    std::string streamed;
+    JsonWriter writer;
+    writer.SetSink([&](std::string_view block) { streamed += block; }, 5);
+    doc->Write(writer);
+    writer.Flush();
+    if (streamed != once) Fail("streamed text differs", once, streamed);
+    CheckNumberText(*doc);
     return 0;
 }

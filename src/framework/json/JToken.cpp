@@ -151,7 +151,8 @@ public:
             case JsonToken::ArrayStart:
                 return Array(nameSlot);
             case JsonToken::String:
-                return Own(JToken::Make<JString>(nameSlot, reader_.TakeStringValue(), false));
+                return Own(
+                    JToken::Make<JString>(nameSlot, std::string(reader_.StringValue()), false));
             case JsonToken::Int:
                 return Own(JToken::Make<JInt>(nameSlot, reader_.IntValue()));
             case JsonToken::Long:

@@ -72,15 +72,6 @@ public:
     JBox Value() const;
     // Typed payloads, valid for the matching token only.
     std::string_view StringValue() const { return string_; }  // String, PropertyName
-    // The same as a string of its own: moved out of the reader when the
-    // reader decoded it (escapes), else copied from the text.
-    std::string TakeStringValue() {
-        if (!string_.empty() && string_.data() == scratch_.data()) {
-            string_ = {};
-            return std::move(scratch_);
-        }
-        return std::string(string_);
-    }
     bool BoolValue() const { return bool_; }
     int32_t IntValue() const { return static_cast<int32_t>(long_); }
     int64_t LongValue() const { return long_; }
