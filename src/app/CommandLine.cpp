@@ -72,6 +72,24 @@ const std::vector<Flag>& Flags() {
              o.lang = v;
              return std::string();
          }},
+        {"--open", "PATH[,PATH...]",
+         "once start-up ends, open these screens (\"UI/MainBoard\"): boards cover, dialogs "
+         "overlay on their backdrop",
+         [](LaunchOptions& o, const std::string& v) {
+             std::vector<std::string> paths;
+             size_t from = 0;
+             for (;;) {
+                 const size_t comma = v.find(',', from);
+                 std::string path = v.substr(from, comma - from);
+                 if (path.empty() || path.find("..") != std::string::npos || path[0] == '/')
+                     return "--open needs resource paths such as UI/MainBoard, not \"" + v + "\"";
+                 paths.push_back(path);
+                 if (comma == std::string::npos) break;
+                 from = comma + 1;
+             }
+             o.open = std::move(paths);
+             return std::string();
+         }},
         {"--screenshot", "FILE",
          "after the frames (1 without --frames) write a 720x1280 PNG; no display needed",
          [](LaunchOptions& o, const std::string& v) {

@@ -19,6 +19,8 @@ struct LaunchOptions {
     std::optional<uint64_t> seed;   // random seed
     std::string scene = "Menu";     // first scene
     std::string lang;               // "en", "zh" or "zht"; empty: the usual choice
+    // --open UI/MainBoard,UI/AddBottleDialog: screens opened once start-up ends.
+    std::vector<std::string> open;
     std::string screenshot;         // draw the last frame offscreen into this PNG, then exit
     // --autoplay A-B: a bot plays levels A to B on the board scene, then exits
     // (non-zero when a level is not won).

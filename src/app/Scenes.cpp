@@ -4,9 +4,11 @@
 #include "app/scenes/BoardScene.h"
 #include "app/scenes/Gallery.h"
 #include "app/scenes/TextsScene.h"
+#include "app/scenes/WidgetsScene.h"
 
 #include "client/StartupEntry.h"
 #include "engine/core/Engine.h"
+#include "screens/CoinDiamond.h"
 
 namespace game {
 
@@ -19,6 +21,8 @@ void RegisterScenes(engine::Engine& engine) {
     RegisterGalleryScene(engine);
     RegisterBoardScene(engine);
     RegisterTextsScene(engine);
+    RegisterWidgetsScene(engine);
+    CoinDiamond::Register();
 }
 
 }  // namespace game

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/OpenScreens.h"
 #include "app/Scenes.h"
 #include "app/scenes/BoardScene.h"
 #include "client/Client.h"
+#include "client/StartupEntry.h"
 #include "engine/app/Application.h"
 #include "engine/app/DataFolderLock.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -130,6 +132,11 @@ int main(int argc, char** argv) {
     game::RegisterScenes(engine);
     if (!options.lang.empty()) {
         yondo::LanguageChoice::SetCommandLine(*yondo::ParseLanguage(options.lang));
+    }
+    if (!options.open.empty()) {
+        // The screens asked for take the place of the board start-up goes to.
+        game::StartupEntry::SetOnStarted(
+            [paths = options.open](engine::Engine&) { game::OpenScreens(paths); });
     }
     std::string scene = options.scene;
     if (options.autoplay) {

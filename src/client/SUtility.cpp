@@ -4,7 +4,10 @@
 #include <ctime>
 
 #include "engine/core/Engine.h"
+#include "engine/render/CanvasSpace.h"
+#include "engine/scene/GameObject.h"
 #include "engine/time/Clock.h"
+#include "engine/tween/ObjectTweens.h"
 
 namespace game {
 
@@ -89,6 +92,30 @@ std::string SUtility::Kit_NumToTime(float time) {
         std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", h, m, s);
     }
     return text;
+}
+
+}  // namespace game
+
+namespace game {
+
+void SUtility::UI_DialogAnimation_1(engine::Ref<engine::GameObject> content,
+                                    std::function<void()> _action) {
+    if (!content) return;
+    content->SetLocalPosition({0, engine::canvas::kHeight, 0});
+    engine::Sequence s = engine::Tweens::Sequence().SetUpdate(true).SetTarget(content);
+    s.Append(engine::Tweens::LocalMove(content, {0, -100, 0}, 0.3f))
+        .Append(engine::Tweens::LocalMove(content, {0, 0, 0}, 0.1f));
+    if (_action) s.AppendCallback(std::move(_action));
+}
+
+void SUtility::UI_DialogAnimation_Scale(engine::Ref<engine::GameObject> content,
+                                        std::function<void()> _action) {
+    if (!content) return;
+    content->SetLocalScale({0, 0, 0});
+    engine::Sequence s = engine::Tweens::Sequence().SetUpdate(true).SetTarget(content);
+    s.Append(engine::Tweens::Scale(content, 1.2f, 0.2f))
+        .Append(engine::Tweens::Scale(content, 1.0f, 0.1f));
+    if (_action) s.AppendCallback(std::move(_action));
 }
 
 }  // namespace game

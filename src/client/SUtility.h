@@ -6,7 +6,14 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace game {
 
@@ -34,6 +41,16 @@ struct SUtility {
 
     // "mm:ss" below one hour, "hh:mm:ss" from one hour; empty for exactly 0.
     static std::string Kit_NumToTime(float time);
+
+    // Dialog entrances, on real time; `_action` runs at the end when given.
+
+    // Drops in from above the screen: to 100 px below its place in 0.3 s, then up
+    // into place in 0.1 s.
+    static void UI_DialogAnimation_1(engine::Ref<engine::GameObject> content,
+                                     std::function<void()> _action = nullptr);
+    // Pops in: from nothing to 1.2 in 0.2 s, then to 1 in 0.1 s.
+    static void UI_DialogAnimation_Scale(engine::Ref<engine::GameObject> content,
+                                         std::function<void()> _action = nullptr);
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
 #include "framework/localization/LanguageChoice.h"
+#include "framework/widgets/WidgetComponents.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ void StartupEntry::SetOnStarted(std::function<void(engine::Engine&)> open) {
 void StartupEntry::RegisterMenuScene(engine::Engine& engine, ModuleTable modules) {
     engine.RegisterScene("Menu", [modules = std::move(modules)](engine::Scene& scene) {
         scene.Create("Menu")->AddComponent<StartupEntry>()->modules_ = modules;
+        yondo::ui::CreateMenuRoots(scene);
     });
 }
 

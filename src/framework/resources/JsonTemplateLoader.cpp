@@ -7,6 +7,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/UiComponents.h"
 #include "framework/json/Json.h"
+#include "framework/widgets/WidgetComponents.h"
 
 namespace yondo {
 
@@ -126,6 +127,7 @@ std::optional<TemplateNode> JsonTemplateLoader::Read(std::string_view text, std:
                                                      std::string& error) {
     // Templates name UI components; make sure the names are known before checking them.
     engine::RegisterUiComponents();
+    yondo::ui::RegisterWidgetComponents();
     JPtr<JToken> root;
     try {
         root = JToken::Parse(text);
