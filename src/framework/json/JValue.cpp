@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/Decimal.h"
+#include "framework/json/JDecimalScale.h"
 #include "framework/json/JsonWriter.h"
 
 namespace yondo {
@@ -63,23 +64,6 @@ char* LayOut(char* o, bool negative, const char* d, int n, int exponent, int dig
     return o;
 }
 
-constexpr double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// a * 10^k with at most three roundings (every power used is exact).
-double ScaleByPowerOfTen(double a, int k) {
-    while (k > 22) {
-        a *= 1e22;
-        k -= 22;
-    }
-    while (k < -22) {
-        a /= 1e22;
-        k += 22;
-    }
-    return k >= 0 ? a * POWERS_OF_TEN[k] : a / POWERS_OF_TEN[-k];
-}
-
 // Up to 7 digits by plain double arithmetic: the value scaled to
 // [10^(digits-1), 10^digits) is within a few units of 10^-9 of the exact
 // product, so rounding it to an integer is certain unless it lies next to a
@@ -93,14 +77,14 @@ char* FormatGeneralScaled(char* out, double value, int digits, bool jsonForm) {
     int x = (binary * 78913) >> 18;
     int k = digits - 1 - x;
     if (k < -60 || k > 60) return nullptr;
-    double scaled = ScaleByPowerOfTen(a, k);
-    const double low = POWERS_OF_TEN[digits - 1];
+    double scaled = jdecimal::ScaleByPowerOfTen(a, k);
+    const double low = jdecimal::POWERS_OF_TEN[digits - 1];
     if (scaled >= low * 10) {
         ++x;
-        scaled = ScaleByPowerOfTen(a, k - 1);
+        scaled = jdecimal::ScaleByPowerOfTen(a, k - 1);
     } else if (scaled < low) {
         --x;
-        scaled = ScaleByPowerOfTen(a, k + 1);
+        scaled = jdecimal::ScaleByPowerOfTen(a, k + 1);
     }
     double whole = static_cast<double>(static_cast<uint32_t>(scaled));
     double fraction = scaled - whole;

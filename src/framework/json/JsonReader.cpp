@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "base/Utf8.h"
+#include "framework/json/JDecimalScale.h"
 
 namespace yondo {
 
@@ -468,10 +469,6 @@ void JsonReader::LexString(char quote) {
 
 namespace {
 
-constexpr double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // The float nearest to digits * 10^exponent (digits: the first 19 significant
 // digits of the literal, the rest dropped), or false when the quick
 // arithmetic cannot be sure of it. Double arithmetic gets within a few units
@@ -484,16 +481,7 @@ bool QuickFloat(uint64_t digits, int exponent, bool negative, float& out) {
         return true;
     }
     if (exponent < -22 - 22 || exponent > 22 + 16) return false;
-    double d = static_cast<double>(digits);
-    if (exponent < -22) {
-        d = d / 1e22 / POWERS_OF_TEN[-exponent - 22];
-    } else if (exponent < 0) {
-        d /= POWERS_OF_TEN[-exponent];
-    } else if (exponent > 22) {
-        d = d * 1e22 * POWERS_OF_TEN[exponent - 22];
-    } else {
-        d *= POWERS_OF_TEN[exponent];
-    }
+    double d = jdecimal::ScaleByPowerOfTen(static_cast<double>(digits), exponent);
     if (!(d >= 1.2e-38 && d <= 3.4e38)) return false;
     uint64_t bits;
     std::memcpy(&bits, &d, sizeof(bits));
