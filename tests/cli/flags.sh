@@ -25,6 +25,8 @@ expect_bad --headless --data-dir=
 expect_bad --headless --help=yes
 expect_bad --headless --frames 1 --data-dir "$d" --scene NoSuchScene
 expect_bad stray-word
+expect_bad --headless --open ,UI/AlphaBGBlock
+expect_bad --headless --open ../secret
 
 out=$("$tubesort" --help 2>/dev/null); rc=$?
 if [[ $rc -ne 0 ]] || ! grep -q -- '--frames N' <<<"$out"; then
@@ -33,5 +35,15 @@ fi
 
 if ! "$tubesort" --headless --frames=30 --seed 7 --scene Menu --data-dir "$d/run" 2>/dev/null; then
     echo "FAIL: a good command line did not exit 0"; fail=1
+fi
+# Screens asked for with --open open on the menu once start-up ends; one that does
+# not exist is named on the terminal.
+err=$("$tubesort" --headless --frames 30 --data-dir "$d/open" --open UI/AlphaBGBlock,UI/WaitingDialog 2>&1 >/dev/null)
+if [[ -n "$err" ]] || ! grep -q -- '--open UI/WaitingDialog' "$d/open/tubesort.log"; then
+    echo "FAIL: --open of two screens: $err"; fail=1
+fi
+err=$("$tubesort" --headless --frames 30 --data-dir "$d/open2" --open UI/NoSuchDialog 2>&1 >/dev/null)
+if ! grep -q 'UI/NoSuchDialog' <<<"$err"; then
+    echo "FAIL: --open of a missing screen said nothing: $err"; fail=1
 fi
 exit $fail

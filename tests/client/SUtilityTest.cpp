@@ -3,12 +3,70 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <optional>
 #include <string_view>
+
+#include "engine/driver/Driver.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
 using game::SUtility;
+
+// Both entrances run on real time, so a paused game still shows its dialogs.
+TEST(SUtilityTest, DialogEntrancesEndInPlaceAndCallBack) {
+    using Vec3 = engine::Vec3;
+    struct Case {
+        const char* what;
+        void (*animate)(engine::Ref<engine::GameObject>, std::function<void()>);
+        Vec3 (*read)(const engine::GameObject&);
+        Vec3 start, middle, end;     // at once, after the first step, at the end
+        int firstFrames, endFrames;  // of each step, at 60 frames a second
+    };
+    auto position = [](const engine::GameObject& o) { return o.GetLocalPosition(); };
+    auto scale = [](const engine::GameObject& o) { return o.GetLocalScale(); };
+    const Case cases[] = {
+        {"drop",
+         &SUtility::UI_DialogAnimation_1,
+         position,
+         {0, 1280, 0},
+         {0, -100, 0},
+         {0, 0, 0},
+         18,
+         6},
+        {"pop",
+         &SUtility::UI_DialogAnimation_Scale,
+         scale,
+         {0, 0, 0},
+         {1.2f, 1.2f, 1.2f},
+         {1, 1, 1},
+         12,
+         6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Driver driver;
+        driver.GetEngine().GetTime().timeScale = 0;
+        engine::Ref<engine::GameObject> content = driver.GetScene().Create("Content");
+        content->SetLocalPosition({5, 5, 0});
+        int called = 0;
+        c.animate(content, [&called] { ++called; });
+        auto near = [](Vec3 a, Vec3 b) {
+            return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f &&
+                   std::abs(a.z - b.z) < 1e-3f;
+        };
+        EXPECT_TRUE(near(c.read(*content), c.start));
+        driver.Step(1 + c.firstFrames);  // the first frame starts the tweens
+        EXPECT_TRUE(near(c.read(*content), c.middle));
+        EXPECT_EQ(called, 0);
+        driver.Step(c.endFrames);
+        EXPECT_TRUE(near(c.read(*content), c.end));
+        EXPECT_EQ(called, 1);
+    }
+}
 
 TEST(SUtilityTest, NumToTime) {
     struct Case {
