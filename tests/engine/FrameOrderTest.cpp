@@ -72,3 +72,49 @@ TEST(FrameOrderTest, StepsRunInOrderWithinOneFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Overrides one per-frame hook each: the scene stops calling the empty
+// defaults, and must keep calling the one each class fills in.
+class FixedOnly : public Component {
+public:
+    int calls = 0;
+
+protected:
+    void FixedUpdate() override { ++calls; }
+};
+class UpdateOnly : public Component {
+public:
+    int calls = 0;
+
+protected:
+    void Update() override { ++calls; }
+};
+class LateOnly : public Component {
+public:
+    int calls = 0;
+
+protected:
+    void LateUpdate() override { ++calls; }
+};
+
+}  // namespace
+
+TEST(FrameOrderTest, EachFilledHookKeepsRunningWhenTheOthersAreEmpty) {
+    Driver driver;
+    Ref<GameObject> object = driver.GetScene().Create("Hooks");
+    Ref<FixedOnly> fixed = object->AddComponent<FixedOnly>();
+    Ref<UpdateOnly> update = object->AddComponent<UpdateOnly>();
+    Ref<LateOnly> late = object->AddComponent<LateOnly>();
+    driver.Step(30);  // half a second: 30 frames, 25 fixed steps
+    EXPECT_EQ(update->calls, 30);
+    EXPECT_EQ(late->calls, 30);
+    EXPECT_GE(fixed->calls, 24);
+    // Turned off and on again, a component still gets the hook it fills in.
+    update->SetEnabled(false);
+    driver.Step(2);
+    update->SetEnabled(true);
+    driver.Step(3);
+    EXPECT_EQ(update->calls, 33);
+}

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace engine {
 
@@ -53,6 +54,37 @@ private:
     int64_t instanceId_ = 0;
     bool destroyed_ = false;
 };
+
+namespace detail {
+
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+
+// The handle table. Constant-initialised, so it exists before any object and
+// outlives them all; read inline because every Ref use resolves through it.
+struct ObjectSlots {
+    std::vector<ObjectSlot> slots;
+    std::vector<uint32_t> freeList;
+    size_t live = 0;
+    int64_t nextInstanceId = 1;
+};
+constinit inline ObjectSlots objectSlots;
+
+}  // namespace detail
+
+inline Object* Object::ResolveRaw(ObjectId id) {
+    const std::vector<detail::ObjectSlot>& slots = detail::objectSlots.slots;
+    if (id.generation == 0 || id.index >= slots.size()) return nullptr;
+    const detail::ObjectSlot& slot = slots[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+}
+
+inline Object* Object::Resolve(ObjectId id) {
+    Object* object = ResolveRaw(id);
+    return object && !object->destroyed_ ? object : nullptr;
+}
 
 }  // namespace engine
 

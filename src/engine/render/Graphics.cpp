@@ -32,17 +32,32 @@ void Graphics::RemoveSprite(Ref<SpriteRenderer> sprite) {
 }
 
 std::vector<SpriteRenderer*> Graphics::SortedSprites() {
+    // Each handle is resolved once and the sort runs on plain keys; sequences
+    // are unique, so the order is the same as sorting the handles themselves.
     // Destroyed renderers drop out here even if their OnDisable has not run yet.
-    std::erase_if(spriteRenderers_, [](const Entry& e) { return !e.sprite; });
-    std::stable_sort(spriteRenderers_.begin(), spriteRenderers_.end(),
-                     [](const Entry& a, const Entry& b) {
-                         int oa = a.sprite->GetSortingOrder(), ob = b.sprite->GetSortingOrder();
-                         return oa != ob ? oa < ob : a.sequence < b.sequence;
-                     });
-    std::vector<SpriteRenderer*> out;
-    out.reserve(spriteRenderers_.size());
+    struct Keyed {
+        int order;
+        uint64_t sequence;
+        SpriteRenderer* sprite;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(spriteRenderers_.size());
     for (const Entry& e : spriteRenderers_) {
-        if (SpriteRenderer* s = e.sprite.Get(); s && s->IsActiveAndEnabled()) out.push_back(s);
+        if (SpriteRenderer* s = e.sprite.Get())
+            keyed.push_back({s->GetSortingOrder(), e.sequence, s});
+    }
+    auto before = [](const Keyed& a, const Keyed& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    };
+    // Mostly in order from the last frame already.
+    if (!std::is_sorted(keyed.begin(), keyed.end(), before))
+        std::sort(keyed.begin(), keyed.end(), before);
+    spriteRenderers_.clear();
+    std::vector<SpriteRenderer*> out;
+    out.reserve(keyed.size());
+    for (const Keyed& k : keyed) {
+        spriteRenderers_.push_back({Ref<SpriteRenderer>(k.sprite), k.sequence});
+        if (k.sprite->IsActiveAndEnabled()) out.push_back(k.sprite);
     }
     return out;
 }

@@ -27,10 +27,9 @@ Rect SpriteRenderer::LocalRect() const {
 
 Affine2 SpriteRenderer::LocalToCanvas() const {
     // The object's transform as an affine of the x-y plane, read off three points.
-    const GameObject& go = GetGameObject();
-    Vec3 o = go.TransformPoint({0, 0, 0});
-    Vec3 ex = go.TransformPoint({1, 0, 0});
-    Vec3 ey = go.TransformPoint({0, 1, 0});
+    Vec3 points[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    GetGameObject().TransformPoints(points);
+    const Vec3 o = points[0], ex = points[1], ey = points[2];
     Affine2 local{ex.x - o.x, ex.y - o.y, ey.x - o.x, ey.y - o.y, o.x, o.y};
     return canvas::WorldToCanvasMap() * local;
 }

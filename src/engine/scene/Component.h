@@ -60,9 +60,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The per-frame hooks note when they run as these empty defaults, so the
+    // scene stops calling them: an override must not call the base version.
+    virtual void FixedUpdate() { idleHooks_ |= kIdleFixedUpdate; }
+    virtual void Update() { idleHooks_ |= kIdleUpdate; }
+    virtual void LateUpdate() { idleHooks_ |= kIdleLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // The application went to the background (true) or came back (false).
@@ -83,6 +85,8 @@ private:
     bool started_ = false;
     bool queuedForStart_ = false;
     int32_t updateIndex_ = -1;  // slot in the scene's update list while live
+    static constexpr std::uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+    std::uint8_t idleHooks_ = 0;  // per-frame hooks this class leaves empty
     int routineCount_ = 0;
 };
 

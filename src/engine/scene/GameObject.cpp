@@ -11,11 +11,24 @@ namespace engine {
 
 namespace {
 
+// A turn about z, its sine and cosine worked out once for any number of points.
+struct TurnZ {
+    explicit TurnZ(float degrees) : none(degrees == 0) {
+        if (none) return;
+        const float r = degrees * std::numbers::pi_v<float> / 180.0f;
+        c = std::cos(r);
+        s = std::sin(r);
+    }
+    Vec3 Apply(Vec3 v) const {
+        if (none) return v;
+        return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+    }
+    bool none;
+    float c = 1, s = 0;
+};
+
 Vec3 RotateZ(Vec3 v, float degrees) {
-    if (degrees == 0) return v;
-    const float r = degrees * std::numbers::pi_v<float> / 180.0f;
-    const float c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+    return TurnZ(degrees).Apply(v);
 }
 
 float SafeDivide(float a, float b) {
@@ -169,12 +182,40 @@ Ref<GameObject> GameObject::FindDeep(std::string_view name) const {
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {
-    Vec3 scaled{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
-    Vec3 p = RotateZ(scaled, localEuler_.z) + localPosition_;
-    return parent_ ? parent_->TransformPoint(p) : p;
+    TransformPoints(std::span<Vec3>(&local, 1));
+    return local;
+}
+
+void GameObject::TransformPoints(std::span<Vec3> points) const {
+    // Up the chain in a loop: each level scales, rotates and moves the points.
+    for (const GameObject* o = this; o; o = o->parent_) {
+        const TurnZ turn(o->localEuler_.z);
+        for (Vec3& p : points) {
+            Vec3 scaled{p.x * o->localScale_.x, p.y * o->localScale_.y, p.z * o->localScale_.z};
+            p = turn.Apply(scaled) + o->localPosition_;
+        }
+    }
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
+    // The root's step comes first, so the chain is walked from the top down.
+    const GameObject* chain[64];
+    int depth = 0;
+    for (const GameObject* o = this; o; o = o->parent_) {
+        if (depth == 64) return InverseTransformPointDeep(world);
+        chain[depth++] = o;
+    }
+    Vec3 q = world;
+    while (depth > 0) {
+        const GameObject* o = chain[--depth];
+        Vec3 r = RotateZ(q - o->localPosition_, -o->localEuler_.z);
+        q = {SafeDivide(r.x, o->localScale_.x), SafeDivide(r.y, o->localScale_.y),
+             SafeDivide(r.z, o->localScale_.z)};
+    }
+    return q;
+}
+
+Vec3 GameObject::InverseTransformPointDeep(Vec3 world) const {
     Vec3 q = parent_ ? parent_->InverseTransformPoint(world) : world;
     Vec3 r = RotateZ(q - localPosition_, -localEuler_.z);
     return {SafeDivide(r.x, localScale_.x), SafeDivide(r.y, localScale_.y),

@@ -10,6 +10,7 @@
 // the parents' z scale.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -77,6 +78,8 @@ public:
     Vec3 GetLossyScale() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
+    // TransformPoint for several points in one walk up the parents.
+    void TransformPoints(std::span<Vec3> points) const;
 
     // Components
     // Adds a component and runs Awake, then OnEnable if the object is active.
@@ -114,6 +117,7 @@ private:
     Component& Attach(std::unique_ptr<Component> component);
     void RecomputeActive(bool parentActive);  // updates activeInHierarchy_ of the subtree
     std::vector<std::unique_ptr<GameObject>>& SiblingList();
+    Vec3 InverseTransformPointDeep(Vec3 world) const;  // for chains past 64 levels
 
     Scene* scene_;
     std::string name_;

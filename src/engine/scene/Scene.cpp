@@ -244,25 +244,25 @@ void Scene::RunStart() {
     startQueue_.erase(startQueue_.begin(), startQueue_.begin() + static_cast<long>(n));
 }
 
-void Scene::RunPass(Hook hook, const char* what) {
+void Scene::RunPass(Hook hook, std::uint8_t idleBit, const char* what) {
     DispatchScope scope(*this);
     const size_t n = updateList_.size();  // components enabled during the pass wait for the next
     for (size_t i = 0; i < n; ++i) {
         Component* c = updateList_[i];
-        if (!c || !c->started_ || c->IsDestroyed()) continue;
+        if (!c || !c->started_ || (c->idleHooks_ & idleBit) || c->IsDestroyed()) continue;
         Call(*c, hook, what);
     }
     CompactUpdateList();
 }
 
 void Scene::RunFixedUpdate() {
-    RunPass(&Component::FixedUpdate, "FixedUpdate");
+    RunPass(&Component::FixedUpdate, Component::kIdleFixedUpdate, "FixedUpdate");
 }
 void Scene::RunUpdate() {
-    RunPass(&Component::Update, "Update");
+    RunPass(&Component::Update, Component::kIdleUpdate, "Update");
 }
 void Scene::RunLateUpdate() {
-    RunPass(&Component::LateUpdate, "LateUpdate");
+    RunPass(&Component::LateUpdate, Component::kIdleLateUpdate, "LateUpdate");
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {

@@ -92,7 +92,7 @@ private:
     void DisableSubtree(GameObject& object);
     void DestroySubtreeHooks(GameObject& object);
     void Unlink(GameObject& object);  // returns ownership out of the tree and frees it
-    void RunPass(Hook hook, const char* what);
+    void RunPass(Hook hook, std::uint8_t idleBit, const char* what);
     void CompactUpdateList();
 
     Engine& engine_;

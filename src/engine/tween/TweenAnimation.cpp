@@ -236,9 +236,11 @@ Tween TweenAnimation::MakeTween() {
             } else if (Ref<IColorTarget> image = object->GetComponent<IColorTarget>()) {
                 t = tweens.FromTo(
                     [image](const float& a) {
-                        Color c = image->GetColor();
+                        IColorTarget* target = image.Get();  // resolved once per step
+                        if (!target) return;
+                        Color c = target->GetColor();
                         c.a = a;
-                        image->SetColor(c);
+                        target->SetColor(c);
                     },
                     from, end, duration);
                 t.SetTarget(image);
