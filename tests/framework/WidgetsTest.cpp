@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -220,27 +222,100 @@ TEST_F(WidgetsFixture, FadeInOnShowUnlessOnlyOnResume) {
     }
 }
 
-TEST_F(WidgetsFixture, ScaleFeedbackPressesToAbsoluteScaleAndRestsOnDisable) {
-    Ref<GameObject> button =
-        driver.GetScene().Create("Button", Ref<GameObject>(menu->GetGameObject()));
-    button->AddComponent<engine::RectTransform>();
-    button->AddComponent<engine::Image>();
-    button->SetLocalScale({2, 2, 2});
-    Ref<yondo::UIButtonScale> feedback = button->AddComponent<yondo::UIButtonScale>();
-    driver.Step();
-    engine::PointerEvent press{};
-    feedback->OnPointerDown(press);
-    driver.StepSeconds(0.12);
-    EXPECT_FLOAT_EQ(button->GetLocalScale().x, 0.95f);
-    feedback->OnPointerUp(press);
-    driver.StepSeconds(0.12);
-    EXPECT_FLOAT_EQ(button->GetLocalScale().x, 2.0f);
-    feedback->OnPointerDown(press);
-    driver.StepSeconds(0.05);
-    button->SetActive(false);
-    EXPECT_FLOAT_EQ(button->GetLocalScale().x, 2.0f);
-    driver.StepSeconds(0.2);
-    EXPECT_FLOAT_EQ(button->GetLocalScale().x, 2.0f);
+TEST_F(WidgetsFixture, PressFeedbackMovesTheTargetAndRestsOnDisable) {
+    using Vec3 = engine::Vec3;
+    struct Case {
+        const char* what;
+        std::function<Ref<yondo::UIButtonFeedback>(Ref<GameObject>)> add;
+        std::function<Vec3(const GameObject&)> read;
+        std::function<void(GameObject&, Vec3)> write;
+        Vec3 resting, pressed, hovered;
+        float duration;
+    };
+    auto scale = [](const GameObject& o) { return o.GetLocalScale(); };
+    auto setScale = [](GameObject& o, Vec3 v) { o.SetLocalScale(v); };
+    auto position = [](const GameObject& o) { return o.GetLocalPosition(); };
+    auto setPosition = [](GameObject& o, Vec3 v) { o.SetLocalPosition(v); };
+    auto angles = [](const GameObject& o) { return o.GetLocalEulerAngles(); };
+    auto setAngles = [](GameObject& o, Vec3 v) { o.SetLocalEulerAngles(v); };
+    const Case cases[] = {
+        {"scale: absolute, not of the resting scale",
+         [](Ref<GameObject> o) {
+             return Ref<yondo::UIButtonFeedback>(o->AddComponent<yondo::UIButtonScale>());
+         },
+         scale,
+         setScale,
+         {2, 2, 2},
+         {0.95f, 0.95f, 0.95f},
+         {1, 1, 1},
+         0.1f},
+        {"offset: added to the resting position",
+         [](Ref<GameObject> o) {
+             return Ref<yondo::UIButtonFeedback>(o->AddComponent<yondo::UIButtonOffset>());
+         },
+         position,
+         setPosition,
+         {10, 20, 0},
+         {12, 18, 0},
+         {10, 20, 0},
+         0.2f},
+        {"rotation: added to the resting angles",
+         [](Ref<GameObject> o) {
+             Ref<yondo::UIButtonRotation> r = o->AddComponent<yondo::UIButtonRotation>();
+             r->pressed = {0, 0, -15};
+             r->hover = {0, 0, 5};
+             return Ref<yondo::UIButtonFeedback>(r);
+         },
+         angles,
+         setAngles,
+         {0, 0, 30},
+         {0, 0, 15},
+         {0, 0, 35},
+         0.2f},
+    };
+    auto near = [](Vec3 a, Vec3 b) {
+        return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f &&
+               std::abs(a.z - b.z) < 1e-3f;
+    };
+    const engine::PointerEvent pointer{};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<GameObject> button =
+            driver.GetScene().Create("Button", Ref<GameObject>(menu->GetGameObject()));
+        button->AddComponent<engine::RectTransform>();
+        button->AddComponent<engine::Image>();
+        c.write(*button, c.resting);
+        Ref<yondo::UIButtonFeedback> feedback = c.add(button);
+        driver.Step();
+        feedback->OnPointerEnter(pointer);
+        driver.StepSeconds(c.duration + 0.02);
+        EXPECT_TRUE(near(c.read(*button), c.hovered));
+        feedback->OnPointerDown(pointer);
+        driver.StepSeconds(c.duration + 0.02);
+        EXPECT_TRUE(near(c.read(*button), c.pressed));
+        feedback->OnPointerUp(pointer);
+        driver.StepSeconds(c.duration + 0.02);
+        EXPECT_TRUE(near(c.read(*button), c.resting));
+        // Disabled mid-press: back to rest at once, and it stays there.
+        feedback->OnPointerDown(pointer);
+        driver.StepSeconds(c.duration / 2);
+        button->SetActive(false);
+        EXPECT_TRUE(near(c.read(*button), c.resting));
+        driver.StepSeconds(c.duration);
+        EXPECT_TRUE(near(c.read(*button), c.resting));
+    }
+}
+
+TEST_F(WidgetsFixture, ATipDestroyedMidwayIsReplacedNotTouched) {
+    CommonTip::Show("first");
+    driver.StepSeconds(0.5);
+    Ref<CommonTip> tip = CommonTip::Ins();
+    driver.GetScene().Destroy(Ref<GameObject>(tip->GetGameObject()));
+    driver.StepSeconds(2.5);  // its fade would have ended meanwhile
+    CommonTip::Show("again");
+    ASSERT_TRUE(CommonTip::Ins());
+    EXPECT_NE(CommonTip::Ins(), tip);
+    EXPECT_EQ(CommonTip::Ins()->Content->GetText(), "again");
 }
 
 // The player's music volume through a video advert, however it ends.

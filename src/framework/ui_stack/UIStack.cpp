@@ -25,41 +25,34 @@ UIGroup::UIGroup(UIStack& stack, const std::vector<engine::TemplateRef>& templat
     stack.OnUIGroupCreated(*this);
 }
 
-void UIGroup::NotifyShow(const UIArgs& args) const {
+template <class F>
+void UIGroup::Each(F&& tell) const {
     for (const UIItem& item : Items) {
         if (!item.Instance) continue;
         for (const Ref<IUIStackBehaviour>& b : item.UiStackBehaviours) {
-            if (b) b->OnUIShow(args);
-            if (b) b->OnUIShowArgs(args);
+            if (b) tell(*b);
         }
     }
+}
+
+void UIGroup::NotifyShow(const UIArgs& args) const {
+    Each([&args](IUIStackBehaviour& b) {
+        b.OnUIShow(args);
+        // A show that closed the screen again leaves no one to take the arguments.
+        if (engine::Ref<IUIStackBehaviour>(&b)) b.OnUIShowArgs(args);
+    });
 }
 
 void UIGroup::NotifyClose() const {
-    for (const UIItem& item : Items) {
-        if (!item.Instance) continue;
-        for (const Ref<IUIStackBehaviour>& b : item.UiStackBehaviours) {
-            if (b) b->OnUIClose();
-        }
-    }
+    Each([](IUIStackBehaviour& b) { b.OnUIClose(); });
 }
 
 void UIGroup::NotifyPause(bool cover) const {
-    for (const UIItem& item : Items) {
-        if (!item.Instance) continue;
-        for (const Ref<IUIStackBehaviour>& b : item.UiStackBehaviours) {
-            if (b) b->OnUIPause(cover);
-        }
-    }
+    Each([cover](IUIStackBehaviour& b) { b.OnUIPause(cover); });
 }
 
 void UIGroup::NotifyResume(bool fromCover) const {
-    for (const UIItem& item : Items) {
-        if (!item.Instance) continue;
-        for (const Ref<IUIStackBehaviour>& b : item.UiStackBehaviours) {
-            if (b) b->OnUIResume(fromCover);
-        }
-    }
+    Each([fromCover](IUIStackBehaviour& b) { b.OnUIResume(fromCover); });
 }
 
 void UIGroup::SetActive(bool active) const {

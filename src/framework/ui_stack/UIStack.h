@@ -56,6 +56,11 @@ public:
     void SetActive(bool active) const;
     // Whether `object` is one of the group's instances or inside one.
     bool Contains(const engine::GameObject& object) const;
+
+private:
+    // Calls `tell` on each live behaviour of each live item, in order.
+    template <class F>
+    void Each(F&& tell) const;
 };
 
 using UIGroupPtr = std::shared_ptr<UIGroup>;
