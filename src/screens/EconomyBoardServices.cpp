@@ -5,6 +5,10 @@
 #include "client/Client.h"
 #include "economy/GameModule.h"
 #include "economy/PlayerModule.h"
+#include "framework/localization/LocalizedUtil.h"
+#include "framework/widgets/AudioManager.h"
+#include "framework/widgets/CommonTip.h"
+#include "framework/widgets/ModMenu.h"
 #include "puzzle/GameManager.h"
 
 namespace game {
@@ -86,6 +90,19 @@ void EconomyBoardServices::SetFirstPraise(bool on) {
     GameModule* game = Game();
     if (!game) return BoardServices::SetFirstPraise(on);
     game->IsFirstPraise = on;
+}
+
+void EconomyBoardServices::PlaySound(std::string_view clip) {
+    engine::Ref<yondo::ui::AudioManager> audio = yondo::ui::AudioManager::Ins();
+    if (!audio || !audio->SfxPlayer) return BoardServices::PlaySound(clip);
+    audio->SfxPlayer->Play("Audio/" + std::string(clip));
+}
+
+void EconomyBoardServices::ShowTip(std::string_view key, std::string_view arg) {
+    BoardServices::ShowTip(key, arg);
+    if (!yondo::ui::ModTip::Ins()) return;
+    yondo::ui::CommonTip::Show(arg.empty() ? yondo::LocalizedUtil::T(key)
+                                           : yondo::LocalizedUtil::T(key, arg));
 }
 
 }  // namespace game

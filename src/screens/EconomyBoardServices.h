@@ -25,6 +25,10 @@ public:
     void SetAlreadyPraise(bool on) override;
     bool IsFirstPraise() const override;
     void SetFirstPraise(bool on) override;
+    // On the menu's widgets when the scene has them: the effects channel (so the
+    // player's volume counts) and the floating tip.
+    void PlaySound(std::string_view clip) override;
+    void ShowTip(std::string_view key, std::string_view arg = {}) override;
 };
 
 }  // namespace game

@@ -1,8 +1,9 @@
 // The coin counter follows the wallet, and coins fly into it: 3 to 9 icons a
 // call, each gone when it arrives a second later, one destroyed on the way
-// skipped.
+// skipped; the board's tips show on the floating tip.
 
 #include "screens/CoinDiamond.h"
+#include "screens/EconomyBoardServices.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "framework/localization/Localization.h"
 #include "framework/resources/JsonTemplateLoader.h"
+#include "framework/widgets/CommonTip.h"
 #include "framework/widgets/ModMenu.h"
 #include "framework/widgets/WidgetComponents.h"
 
@@ -36,6 +38,8 @@ protected:
         fs::create_directories(root_ / "res/Widgets");
         fs::copy_file(assets / "en/Effect/Eff_Coin.json", root_ / "res/en/Effect/Eff_Coin.json");
         fs::copy_file(assets / "Widgets/ModTip.json", root_ / "res/Widgets/ModTip.json");
+        fs::create_directories(root_ / "res/en/UI");
+        fs::copy_file(assets / "en/UI/CommonTip.json", root_ / "res/en/UI/CommonTip.json");
         yondo::JsonTemplateLoader::Register();
         CoinDiamond::Register();
         yondo::Localization::SetLanguage(yondo::LanguageEnum::en);
@@ -112,6 +116,16 @@ TEST_F(CoinDiamondTest, IconsEndAtTheCounter) {
         EXPECT_NEAR(r.CenterX(), target.CenterX(), 4);
         EXPECT_NEAR(r.CenterY(), target.CenterY(), 4);
     }
+}
+
+// The board's tips reach the player on the floating tip once the scene has one.
+TEST_F(CoinDiamondTest, BoardTipsShowOnTheFloatingTip) {
+    game::EconomyBoardServices services;
+    services.ShowTip("ShopDiaLog_Tips");
+    ASSERT_TRUE(yondo::ui::CommonTip::Ins());
+    EXPECT_EQ(yondo::ui::CommonTip::Ins()->Content->GetText(),
+              "ShopDiaLog_Tips");  // no dictionary here
+    EXPECT_EQ(services.tips, std::vector<std::string>{"ShopDiaLog_Tips"});
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "framework/localization/LanguageChoice.h"
 #include "framework/localization/Localization.h"
+#include "framework/widgets/WidgetComponents.h"
 #include "puzzle/BallManager.h"
 #include "puzzle/BoardRow.h"
 #include "puzzle/BottleManager.h"
@@ -209,6 +210,8 @@ private:
 };
 
 void BuildBoardScene(engine::Scene& scene) {
+    // The tips, sounds and fades the board's services use.
+    yondo::ui::CreateMenuRoots(scene);
     Ref<GameObject> wallpaper = scene.Create("WallPaper");
     auto picture = wallpaper->AddComponent<engine::SpriteRenderer>();
     picture->SetSortingOrder(-100);
