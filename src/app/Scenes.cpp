@@ -9,6 +9,8 @@
 #include "client/StartupEntry.h"
 #include "engine/core/Engine.h"
 #include "screens/CoinDiamond.h"
+#include "screens/GameBoard.h"
+#include "screens/LevelBoard.h"
 
 namespace game {
 
@@ -16,13 +18,15 @@ void RegisterScenes(engine::Engine& engine) {
     // "Menu" starts the client host; its UI root joins with the menu screens.
     StartupEntry::RegisterMenuScene(engine, AddGameModules);
     // Until the main menu exists, a finished start-up goes straight into play.
-    StartupEntry::SetOnStarted([](engine::Engine& e) { e.LoadScene("board"); });
+    StartupEntry::SetOnStarted([](engine::Engine&) { GameBoard::Show(); });
     // Developer scenes: one screen each, to look at a part of the game alone.
     RegisterGalleryScene(engine);
     RegisterBoardScene(engine);
     RegisterTextsScene(engine);
     RegisterWidgetsScene(engine);
     CoinDiamond::Register();
+    GameBoard::Register();
+    LevelBoard::Register();
 }
 
 }  // namespace game
