@@ -134,8 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     LevelModule module;
     const bool started = Start(module, db, save);
-    // Two rows with one ID always fail the load.
-    if (!(mode & 1) && (mode & 2) && db["Level"]->RowsCount() > 1) Check(!started);
+    // A repeated ID is left out like a broken layout, so only a cell of the wrong
+    // kind (or a missing required column) fails the load.
     if (!started) return 0;
 
     for (const auto& [id, layout] : module.dicLevelDatas) {
@@ -151,7 +151,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Check(module.UnlockedLevel() >= 1);
     Check(module.UnlockedLevel() <= static_cast<long long>(module.MaxLevel) + 1);
-    Check(module.NowLevel() == module.ClampLevel(module.UnlockedLevel()));
+    // Play starts on the unlocked level, or the next one that can be played.
+    const int clamped = module.ClampLevel(module.UnlockedLevel());
+    const int playable = module.PlayableLevel(clamped);
+    Check(module.NowLevel() == (playable > 0 ? playable : clamped));
+    Check(playable == 0 || module.GetLevelData(playable) != nullptr);
     Check(module.NowLevel() >= 1 && module.NowLevel() <= std::max(1, module.MaxLevel));
 
     // What the module saves is what it restores to.

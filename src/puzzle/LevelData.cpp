@@ -65,9 +65,10 @@ bool ReadPlainInfoList(std::string_view text, std::vector<LevelInfo>& out) {
                             return false;
                         int value = 0;
                         std::size_t digits = 0;
-                        for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
+                        for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+                            if (++digits > 9) return false;  // before it could overflow
                             value = value * 10 + (text[i] - '0');
-                        if (digits > 9) return false;
+                        }
                         info.InfoList.push_back(value);
                         blanks();
                         if (i < n && text[i] == ',') {
