@@ -5,7 +5,10 @@
 # and whole-process wall time on one thread and on every core (hyperfine,
 # or repeated runs when it is missing).
 #
-#   bench/verify_levels.sh [BUILD_DIR]     (default build/bench; any preset works)
+#   bench/verify_levels.sh [BUILD_DIR [REFERENCE_BUILD_DIR]]
+#       (default build/bench; any preset works). A reference build of
+#       another commit has its own --verify measured against the same plain
+#       search, on one thread.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$src/build/bench}
@@ -27,6 +30,11 @@ if command -v valgrind > /dev/null; then
     f=$(instructions "${one[@]}")
     awk -v p="$p" -v f="$f" 'BEGIN {
         printf "instructions, one thread: plain %.2f G, levelgen %.2f G: %.1fx fewer\n", p / 1e9, f / 1e9, p / f }'
+    if [ -n "${2:-}" ]; then
+        r=$(instructions "$2/tools/levelgen/levelgen" --verify "$data")
+        awk -v p="$p" -v r="$r" 'BEGIN {
+            printf "reference levelgen --verify: %.2f G: plain/reference %.2fx\n", r / 1e9, p / r }'
+    fi
 else
     echo "valgrind missing: no instruction counts"
 fi
