@@ -487,7 +487,11 @@ void GameBoard::ChangeScale(int rows) {
 
 void GameBoard::ShowSoon(const char* what) {
     engine::Log::Info("screens", std::string("GameBoard: ") + what + " is not built yet");
-    yondo::ui::CommonTip::Show(yondo::LocalizedUtil::T("UI_COMMON_COMING_SOON"));
+    if (Ref<GameManager> gm = Manager()) {
+        gm->Services().ShowTip("UI_COMMON_COMING_SOON");
+    } else {
+        yondo::ui::CommonTip::Show(yondo::LocalizedUtil::T("UI_COMMON_COMING_SOON"));
+    }
 }
 
 void GameBoard::OnRevokeClick() {
@@ -782,12 +786,6 @@ Ref<GameBoard> Screen() {
 }
 
 }  // namespace
-
-void GameBoardServices::ShowTip(std::string_view key, std::string_view arg) {
-    BoardServices::ShowTip(key, arg);
-    yondo::ui::CommonTip::Show(arg.empty() ? yondo::LocalizedUtil::T(key)
-                                           : yondo::LocalizedUtil::T(key, arg));
-}
 
 void GameBoardServices::AddBankMoney() {
     EconomyBoardServices::AddBankMoney();

@@ -102,6 +102,7 @@ public:
     void PlayPronGuide(int PronType);
     void StopPronGuide();
     bool IsPronGuidePlaying() const;
+    bool IsAddBottleGuidePlaying() const { return guideTweenSeq.IsActive(); }
     void StartAddBottleGuide();
     void CloseBottleAddGuide();
 
@@ -148,10 +149,9 @@ private:
 };
 
 // The controller's services while the play screen is up: the economy's answers
-// plus the screen's tips, hints, gift button and board scale.
+// plus the screen's hints, gift button, piggy-bank counter and board scale.
 class GameBoardServices : public EconomyBoardServices {
 public:
-    void ShowTip(std::string_view key, std::string_view arg = {}) override;
     void AddBankMoney() override;
     void PlayPropGuide(int propHint) override;
     void ResetIdleHint() override;
