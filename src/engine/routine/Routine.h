@@ -30,6 +30,12 @@
 // frame, so a capturing lambda coroutine dangles once the lambda is gone. Write
 // routines as member functions or pass what they need as parameters:
 //   StartRoutine([](Ref<GameObject> ball) -> Routine { ... }(ball));
+//
+// Trap (GCC 12): the temporaries of a co_await expression can be destroyed
+// one time too many, so a predicate written inline in
+// `co_await WaitUntil([...] { ... })` must capture only what has no destructor
+// to run twice: `this`, handles, numbers, plain pointers. A captured string,
+// shared or weak pointer or std::function corrupts memory there.
 
 #include <coroutine>
 #include <cstdint>
