@@ -111,7 +111,9 @@ TEST_F(WidgetsFixture, BackKeyClosesOnlyTheTopGroupAndNothingWhileWaiting) {
         menu->Cover({Screen("Board", true)});
         menu->Overlay({Screen("Bg1", false), Screen("D1", true)});
         UIGroupPtr top = menu->Overlay({Screen("Bg2", false), Screen("D2", true, c.topEscape)});
-        if (c.waiting) ASSERT_TRUE(WaitingDialog::Show());
+        if (c.waiting) {
+            ASSERT_TRUE(WaitingDialog::Show());
+        }
         driver.Step();
         if (c.tap) {
             ASSERT_TRUE(driver.Tap(top->Items[1].Instance->Find("Close")));
