@@ -108,6 +108,14 @@ const std::vector<Flag>& Flags() {
              o.autoplay = std::make_pair(first, last);
              return std::string();
          }},
+        {"--level", "N", "start on level N, with every level up to it reached",
+         [](LaunchOptions& o, const std::string& v) {
+             int n = 0;
+             if (!ParseNumber(v, n) || n < 1)
+                 return "--level needs a level number >= 1, not \"" + v + "\"";
+             o.level = n;
+             return std::string();
+         }},
         {"--verbose", nullptr,
          "show every log line on the terminal (the log file in the data folder has them all)",
          [](LaunchOptions& o, const std::string&) {

@@ -21,10 +21,12 @@ struct LaunchOptions {
     std::string lang;               // "en", "zh" or "zht"; empty: the usual choice
     // --open UI/MainBoard,UI/AddBottleDialog: screens opened once start-up ends.
     std::vector<std::string> open;
-    std::string screenshot;         // draw the last frame offscreen into this PNG, then exit
+    std::string screenshot;  // draw the last frame offscreen into this PNG, then exit
     // --autoplay A-B: a bot plays levels A to B on the board scene, then exits
     // (non-zero when a level is not won).
     std::optional<std::pair<int, int>> autoplay;
+    // --level N: start on level N, every level up to it reached (developers).
+    std::optional<int> level;
     bool verbose = false;  // every log line on the terminal, not only warnings and errors
     bool help = false;
 };

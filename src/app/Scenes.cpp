@@ -6,19 +6,46 @@
 #include "app/scenes/TextsScene.h"
 #include "app/scenes/WidgetsScene.h"
 
+#include "client/Client.h"
 #include "client/StartupEntry.h"
 #include "engine/core/Engine.h"
+#include "puzzle/LevelModule.h"
 #include "screens/CoinDiamond.h"
 #include "screens/GameBoard.h"
 #include "screens/LevelBoard.h"
 
 namespace game {
 
+namespace {
+
+int& StartLevel() {
+    static int level = 0;
+    return level;
+}
+
+}  // namespace
+
+void SetStartLevel(int level) {
+    StartLevel() = level;
+}
+
+void ApplyStartLevel() {
+    auto host = Client::Ins();
+    LevelModule* levels = host ? host->GetModule<LevelModule>() : nullptr;
+    if (StartLevel() <= 0 || !levels) return;
+    const int level = levels->ClampLevel(StartLevel());
+    if (levels->UnlockedLevel() < level) levels->SetUnlockedLevel(level);
+    levels->SetNowLevel(level);
+}
+
 void RegisterScenes(engine::Engine& engine) {
     // "Menu" starts the client host; its UI root joins with the menu screens.
     StartupEntry::RegisterMenuScene(engine, AddGameModules);
     // Until the main menu exists, a finished start-up goes straight into play.
-    StartupEntry::SetOnStarted([](engine::Engine&) { GameBoard::Show(); });
+    StartupEntry::SetOnStarted([](engine::Engine&) {
+        ApplyStartLevel();
+        GameBoard::Show();
+    });
     // Developer scenes: one screen each, to look at a part of the game alone.
     RegisterGalleryScene(engine);
     RegisterBoardScene(engine);

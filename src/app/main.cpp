@@ -133,10 +133,13 @@ int main(int argc, char** argv) {
     if (!options.lang.empty()) {
         yondo::LanguageChoice::SetCommandLine(*yondo::ParseLanguage(options.lang));
     }
+    if (options.level) game::SetStartLevel(*options.level);
     if (!options.open.empty()) {
         // The screens asked for take the place of the board start-up goes to.
-        game::StartupEntry::SetOnStarted(
-            [paths = options.open](engine::Engine&) { game::OpenScreens(paths); });
+        game::StartupEntry::SetOnStarted([paths = options.open](engine::Engine&) {
+            game::ApplyStartLevel();
+            game::OpenScreens(paths);
+        });
     }
     std::string scene = options.scene;
     if (options.autoplay) {

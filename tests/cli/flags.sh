@@ -21,6 +21,8 @@ expect_bad --headless --frames -3
 expect_bad --headless --frames 12x
 expect_bad --headless --seed -1
 expect_bad --headless --seed abc
+expect_bad --headless --level 0
+expect_bad --headless --level x3
 expect_bad --headless --data-dir=
 expect_bad --headless --help=yes
 expect_bad --headless --frames 1 --data-dir "$d" --scene NoSuchScene
