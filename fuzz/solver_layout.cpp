@@ -21,6 +21,7 @@
 #include "solver/Solver.h"
 
 using namespace game::solver;
+using game::MAX_BOTTLES;
 
 namespace {
 
@@ -69,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(!error.empty());
         return 0;
     }
-    Check(board.Count() <= kMaxBottles);
+    Check(board.Count() <= MAX_BOTTLES);
     // Zeros are skipped, so the lists the board gives back read as a board equal to it.
     Board rebuilt;
     Check(Board::FromLists(board.ToLists(), 0, rebuilt));

@@ -49,7 +49,7 @@ void Bottle::Init() {
 }
 
 Ref<GameObject> Bottle::Slot(int index) const {
-    assert(index >= 0 && index < CAPACITY &&
+    assert(index >= 0 && index < BOTTLE_CAPACITY &&
            "Bottle: a bottle has four slots; the move rule keeps a fifth ball out");
     return posList[static_cast<size_t>(index)];
 }
@@ -139,7 +139,7 @@ void Bottle::ReFreshState(bool isCheckWin) {
         State = BottleState::Empty;
         return;
     }
-    if (count < CAPACITY) {
+    if (count < BOTTLE_CAPACITY) {
         State = BottleState::Ready;
         return;
     }

@@ -12,6 +12,7 @@
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
 #include "puzzle/Ball.h"
+#include "solver/BoardLimits.h"
 
 namespace game {
 
@@ -77,8 +78,6 @@ public:
     bool isPlayerFX = false;
     engine::Sequence seq;
     float value = 0;
-
-    static constexpr int CAPACITY = 4;
 
 protected:
     void Awake() override;

@@ -225,7 +225,7 @@ bool GameManager::Init(Ref<GameObject> pos, bool isWin, bool isLoadLevel,
         if (j >= data->InfoList.size()) continue;
         for (int colorNum : data->InfoList[j].InfoList) {
             if (colorNum == 0) continue;
-            if (bottle->GetBallNum() >= Bottle::CAPACITY) break;
+            if (bottle->GetBallNum() >= BOTTLE_CAPACITY) break;
             Ref<Ball> ball = InstantiateBall(bottle, colorNum);
             if (ball) bottle->AddBall(ball);
         }
@@ -303,7 +303,7 @@ int GameManager::AddEmptyBottle(int num) {
     return added;
 }
 
-void GameManager::BottleSort(const std::array<Ref<GameObject>, 3>& rows) {
+void GameManager::BottleSort(const std::array<Ref<GameObject>, ROWS>& rows) {
     DeactivateRows();
     const int n = static_cast<int>(bottlesList.size());
     res = std::min(InitGrid(n), ROWS);

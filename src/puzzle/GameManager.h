@@ -65,7 +65,7 @@ public:
     // Appends empty bottles (never past MAX_BOTTLES) and lays the rows out again.
     // Returns how many were added.
     int AddEmptyBottle(int num);
-    void BottleSort(const std::array<engine::Ref<engine::GameObject>, 3>& rows);
+    void BottleSort(const std::array<engine::Ref<engine::GameObject>, ROWS>& rows);
     // Rows for n bottles: five a row up to ten bottles, else six.
     static int InitGrid(int childCount);
     // Bottles per row, front-loaded: 7 -> {4, 3}, 13 -> {5, 4, 4}.
@@ -99,7 +99,7 @@ public:
     std::vector<engine::Ref<Bottle>> bottlesList;
     std::vector<engine::Ref<Ball>> ballsList;
     engine::Ref<Bottle> selectedBottle;
-    std::array<engine::Ref<engine::GameObject>, 3> ResPos;
+    std::array<engine::Ref<engine::GameObject>, ROWS> ResPos;
     int res = 0;
     int index = 0;
     std::vector<int> RowChildCount;

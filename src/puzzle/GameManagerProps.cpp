@@ -110,7 +110,7 @@ bool GameManager::AutoFinish() {
     first->GetGameObject().SetParent(Ref<GameObject>(&target->GetGameObject()));
     target->PushBall(first);
     for (int i = static_cast<int>(pool.size()) - 1;
-         i >= 0 && target->GetBallNum() < Bottle::CAPACITY; --i) {
+         i >= 0 && target->GetBallNum() < BOTTLE_CAPACITY; --i) {
         if (pool[static_cast<size_t>(i)]->color != target->GetPeekBall()->color) continue;
         target->PushBallbyTransformBall(pool[static_cast<size_t>(i)]);
         pool.erase(pool.begin() + i);
@@ -121,7 +121,7 @@ bool GameManager::AutoFinish() {
     for (const Ref<Bottle>& bottle : bottlesList) {
         if (!bottle || bottle == target || bottle->State == BottleState::Finish) continue;
         for (int received = 0; received < bottle->numberBallBefore && !pool.empty() &&
-                               bottle->GetBallNum() < Bottle::CAPACITY;
+                               bottle->GetBallNum() < BOTTLE_CAPACITY;
              ++received) {
             bottle->PushBallbyTransformBall(PickRandom(pool));
         }

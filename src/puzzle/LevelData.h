@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "solver/BoardLimits.h"
+
 namespace game {
 
 // Colour numbers of the balls. A ball stores its colour number minus one, so
@@ -47,11 +49,6 @@ std::vector<LevelInfo> ParseInfoList(std::string_view cell);
 // The same, always through a parsed document: the reading ParseInfoList
 // must match.
 std::vector<LevelInfo> ParseInfoListByDocument(std::string_view cell);
-
-// The board never holds more than three rows of six bottles.
-inline constexpr int MAX_BOTTLES = 18;
-// Balls a bottle holds.
-inline constexpr int BOTTLE_CAPACITY = 4;
 
 struct LevelData {
     int ID = 0;

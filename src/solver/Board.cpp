@@ -13,9 +13,9 @@ bool Board::FromLists(const std::vector<std::vector<int>>& bottles, int emptyBot
     };
     if (emptyBottles < 0) return fail("negative empty bottle count");
     std::size_t total = bottles.size() + static_cast<std::size_t>(emptyBottles);
-    if (total > kMaxBottles)
+    if (total > MAX_BOTTLES)
         return fail(std::to_string(total) + " bottles, the board holds " +
-                    std::to_string(kMaxBottles));
+                    std::to_string(MAX_BOTTLES));
     Board b;
     b.count_ = static_cast<std::uint8_t>(total);
     for (std::size_t i = 0; i < bottles.size(); ++i) {
@@ -27,9 +27,9 @@ bool Board::FromLists(const std::vector<std::vector<int>>& bottles, int emptyBot
                 return fail("bottle " + std::to_string(i + 1) + ": colour " +
                             std::to_string(colour) + " out of range 1.." +
                             std::to_string(kMaxColor));
-            if (height == kCapacity)
+            if (height == BOTTLE_CAPACITY)
                 return fail("bottle " + std::to_string(i + 1) + " holds more than " +
-                            std::to_string(kCapacity) + " balls");
+                            std::to_string(BOTTLE_CAPACITY) + " balls");
             w |= static_cast<BottleWord>(colour << (4 * height));
             ++height;
         }

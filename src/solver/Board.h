@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "solver/BoardLimits.h"
+
 namespace game::solver {
 
-constexpr int kMaxBottles = 18;  // three rows of six on the play screen
-constexpr int kCapacity = 4;     // balls per bottle
-constexpr int kMaxColor = 15;    // colour numbers 1..15 fit a nibble
+constexpr int kMaxColor = 15;  // colour numbers 1..15 fit a nibble
 
 using BottleWord = std::uint16_t;
 
@@ -58,7 +58,7 @@ public:
     // Balls of the bottom ball's colour resting on it, that one included.
     static int BottomRun(BottleWord b) {
         unsigned differ = b ^ ((b & 0xFu) * 0x1111u);
-        return differ == 0 ? kCapacity : __builtin_ctz(differ) / 4;
+        return differ == 0 ? BOTTLE_CAPACITY : __builtin_ctz(differ) / 4;
     }
 
     // A bottle after its top ball left, and `onto` after the top ball of
@@ -82,7 +82,7 @@ public:
         BottleWord t = words_[to];
         if (f == 0 || IsComplete(f)) return false;
         int tn = Size(t);
-        if (tn == kCapacity) return false;
+        if (tn == BOTTLE_CAPACITY) return false;
         return tn == 0 || Top(t) == Top(f);
     }
     void Apply(Move m);

@@ -28,7 +28,7 @@ std::vector<std::vector<int>> Shuffle(const DealRecipe& recipe, Rng& rng) {
     for (;;) {
         std::vector<int> balls;
         for (int c = 1; c <= recipe.colors; ++c)
-            for (int k = 0; k < kCapacity; ++k) balls.push_back(c);
+            for (int k = 0; k < BOTTLE_CAPACITY; ++k) balls.push_back(c);
         for (std::size_t i = balls.size(); i > 1; --i)
             std::swap(balls[i - 1], balls[rng.Below(static_cast<std::uint32_t>(i))]);
 
@@ -37,7 +37,7 @@ std::vector<std::vector<int>> Shuffle(const DealRecipe& recipe, Rng& rng) {
         for (int extra = static_cast<int>(balls.size()) - filled; extra > 0; --extra) {
             int b;
             do b = static_cast<int>(rng.Below(static_cast<std::uint32_t>(filled)));
-            while (height[b] == kCapacity);
+            while (height[b] == BOTTLE_CAPACITY);
             ++height[b];
         }
         std::vector<std::vector<int>> bottles(filled);
@@ -45,7 +45,7 @@ std::vector<std::vector<int>> Shuffle(const DealRecipe& recipe, Rng& rng) {
         bool complete = false;
         for (int b = 0; b < filled; ++b) {
             for (int k = 0; k < height[b]; ++k) bottles[b].push_back(balls[next++]);
-            if (height[b] == kCapacity && bottles[b][0] == bottles[b][1] &&
+            if (height[b] == BOTTLE_CAPACITY && bottles[b][0] == bottles[b][1] &&
                 bottles[b][1] == bottles[b][2] && bottles[b][2] == bottles[b][3])
                 complete = true;
         }

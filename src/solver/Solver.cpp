@@ -81,15 +81,15 @@ struct Bottles {
             size[i] = static_cast<std::uint8_t>(n);
             top[i] = static_cast<std::uint8_t>(n == 0 ? 0 : (w >> (4 * (n - 1))) & 0xF);
             run[i] = static_cast<std::uint8_t>(n == 0 ? 0 : Board::BottomRun(w));
-            if (n < kCapacity) roomFor[top[i]] |= 1u << i;
+            if (n < BOTTLE_CAPACITY) roomFor[top[i]] |= 1u << i;
         }
     }
 
     int count;
-    BottleWord word[kMaxBottles];
-    std::uint8_t size[kMaxBottles];
-    std::uint8_t top[kMaxBottles];
-    std::uint8_t run[kMaxBottles];  // balls of the bottom colour at the bottom
+    BottleWord word[MAX_BOTTLES];
+    std::uint8_t size[MAX_BOTTLES];
+    std::uint8_t top[MAX_BOTTLES];
+    std::uint8_t run[MAX_BOTTLES];  // balls of the bottom colour at the bottom
     // Bottles with room, by the colour on top (0: empty ones), as bit sets:
     // a ball's targets are those of its colour and the empty bottles, and
     // walking the set from the low bit keeps the targets in board order.
@@ -109,7 +109,7 @@ template <typename Fn>
 void ForEachMove(const Bottles& b, Fn&& fn) {
     for (int f = 0; f < b.count; ++f) {
         BottleWord fw = b.word[f];
-        if (fw == 0 || b.run[f] == kCapacity) continue;
+        if (fw == 0 || b.run[f] == BOTTLE_CAPACITY) continue;
         if (f > 0 && b.word[f - 1] == fw) continue;  // sorted: equal words sit together
         std::uint32_t empties = b.run[f] == b.size[f] ? 0 : b.roomFor[0];
         std::uint32_t targets = (b.roomFor[b.top[f]] | empties) & ~(1u << f);
@@ -447,10 +447,10 @@ std::string CheckColorCounts(const Board& board) {
     }
     std::string error;
     for (int c = 1; c <= kMaxColor; ++c)
-        if (counts[c] != 0 && counts[c] != kCapacity) {
+        if (counts[c] != 0 && counts[c] != BOTTLE_CAPACITY) {
             if (!error.empty()) error += "; ";
             error += "colour " + std::to_string(c) + " occurs " + std::to_string(counts[c]) +
-                     " times, not " + std::to_string(kCapacity);
+                     " times, not " + std::to_string(BOTTLE_CAPACITY);
         }
     return error;
 }

@@ -38,6 +38,8 @@
 #include "solver/Solver.h"
 
 using namespace game::solver;
+using game::BOTTLE_CAPACITY;
+using game::MAX_BOTTLES;
 using levelgen::LevelRow;
 
 namespace {
@@ -384,7 +386,8 @@ bool GuidedMovesWin(Board board, int steps) {
     for (int step = 0; step < steps; ++step) {
         int from = -1;
         for (int i = 0; i < board.Count() && from < 0; ++i)
-            if (Board::Size(board.At(i)) == kCapacity && !Board::IsComplete(board.At(i))) from = i;
+            if (Board::Size(board.At(i)) == BOTTLE_CAPACITY && !Board::IsComplete(board.At(i)))
+                from = i;
         if (from < 0 && selected >= 0 && board.At(selected) != 0) from = selected;
         if (from < 0 && board.Count() > 0 && board.At(0) != 0) from = 0;
         if (from < 0 || Board::IsComplete(board.At(from)))
@@ -393,7 +396,7 @@ bool GuidedMovesWin(Board board, int steps) {
         for (int i = 0; i < board.Count() && to < 0; ++i)
             if (i != from &&
                 (board.At(i) == 0 || Board::Top(board.At(i)) == Board::Top(board.At(from))) &&
-                Board::Size(board.At(i)) < kCapacity)
+                Board::Size(board.At(i)) < BOTTLE_CAPACITY)
                 to = i;
         if (to < 0) return false;
         board.Apply({from, to});
@@ -436,7 +439,7 @@ LevelCheck CheckLevel(const LevelRow& r, const Args& a) {
                              std::to_string(bottles.size()) + " listed bottles");
         return c;
     }
-    if (r.bottleCount > kMaxBottles - 1) {
+    if (r.bottleCount > MAX_BOTTLES - 1) {
         report(c.before, std::to_string(r.bottleCount) +
                              " bottles: the extra bottle would not fit the board of 18");
         return c;
