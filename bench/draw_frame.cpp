@@ -18,19 +18,20 @@ using namespace engine;
 void BuildBusyFrame(Renderer& r, SpriteLibrary& lib) {
     r.BeginFrame();
     SpriteDraw wall;
-    wall.sprite = lib.FindTexture("Style_WallPaper/Style1_WallPaper");
+    wall.sprite = lib.LoadTexture("Style_WallPaper/Style1_WallPaper");
     wall.rect = {0, 0, 720, 1280};
     r.DrawSprite(wall);
     // 18 tubes in three rows of six, four balls each.
     for (int t = 0; t < 18; ++t) {
         float x = 30 + (t % 6) * 115.0f, y = 900 - (t / 6) * 300.0f;
         SpriteDraw tube;
-        tube.sprite = lib.Find("UI", "Style1_buret");
+        tube.sprite = lib.LoadSprite("UI", "Style1_buret");
         tube.rect = {x, y - 260, 75, 275};
         r.DrawSprite(tube);
         for (int b = 0; b < 4; ++b) {
             SpriteDraw ball;
-            ball.sprite = lib.Find("UI", "Style1_Ball" + std::to_string((t * 4 + b) % 12 + 1));
+            ball.sprite =
+                lib.LoadSprite("UI", "Style1_Ball" + std::to_string((t * 4 + b) % 12 + 1));
             ball.rect = {x + 6, y - 250 + b * 62.0f, 62, 62};
             r.DrawSprite(ball);
         }
@@ -43,7 +44,7 @@ void BuildBusyFrame(Renderer& r, SpriteLibrary& lib) {
     for (int i = 0; i < 40; ++i) {
         SpriteDraw d;
         bool button = i % 4 == 0;
-        d.sprite = lib.Find("UI", button ? "Btn_Green" : icons[i % 10]);
+        d.sprite = lib.LoadSprite("UI", button ? "Btn_Green" : icons[i % 10]);
         d.sliced = button;
         d.rect = {20 + (i % 8) * 86.0f, 1180 - (i / 8) * 25.0f, button ? 160.0f : 64.0f, 64};
         if (i >= 32) d.rect.y = 20 + (i - 32) * 4.0f;
@@ -65,7 +66,7 @@ void BuildBusyFrame(Renderer& r, SpriteLibrary& lib) {
 void PaintTimed(benchmark::State& state, SdlOffscreen& off, Renderer& r) {
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        off.Paint(r.Frame());
+        off.Paint(r.GetFrame());
         benchmark::ClobberMemory();
     }
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
@@ -78,13 +79,13 @@ void PaintTimed(benchmark::State& state, SdlOffscreen& off, Renderer& r) {
 void DrawFrame(benchmark::State& state) {
     SpriteLibrary lib(TUBESORT_ASSET_DIR);
     SdlOffscreen off(lib, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    Renderer r(lib, off.Text());
+    Renderer r(lib, off.GetText());
     BuildBusyFrame(r, lib);
-    off.Paint(r.Frame());  // the first frame rasterises every picture and label
+    off.Paint(r.GetFrame());  // the first frame rasterises every picture and label
     PaintTimed(state, off, r);
-    state.counters["triangles"] = off.LastStats().triangles;
-    state.counters["batches"] = off.LastStats().batches;
-    state.counters["copies"] = off.LastStats().copies;
+    state.counters["triangles"] = off.GetLastStats().triangles;
+    state.counters["batches"] = off.GetLastStats().batches;
+    state.counters["copies"] = off.GetLastStats().copies;
 }
 BENCHMARK(DrawFrame)
     ->Args({720, 1280})
@@ -97,14 +98,14 @@ BENCHMARK(DrawFrame)
 void WallpaperOnly(benchmark::State& state) {
     SpriteLibrary lib(TUBESORT_ASSET_DIR);
     SdlOffscreen off(lib, 720, 1280);
-    Renderer r(lib, off.Text());
+    Renderer r(lib, off.GetText());
     r.BeginFrame();
     SpriteDraw wall;
-    wall.sprite = lib.FindTexture("Style_WallPaper/Style1_WallPaper");
+    wall.sprite = lib.LoadTexture("Style_WallPaper/Style1_WallPaper");
     wall.rect = {0, 0, 720, 1280};
     r.DrawSprite(wall);
     r.EndFrame();
-    off.Paint(r.Frame());
+    off.Paint(r.GetFrame());
     PaintTimed(state, off, r);
 }
 BENCHMARK(WallpaperOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -113,9 +114,9 @@ void FirstFrame(benchmark::State& state) {
     SpriteLibrary lib(TUBESORT_ASSET_DIR);
     for (auto _ : state) {
         SdlOffscreen off(lib, 720, 1280);
-        Renderer r(lib, off.Text());
+        Renderer r(lib, off.GetText());
         BuildBusyFrame(r, lib);
-        off.Paint(r.Frame());
+        off.Paint(r.GetFrame());
     }
 }
 BENCHMARK(FirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -126,9 +127,9 @@ void RecordFrame(benchmark::State& state) {
     Renderer r(lib, metrics);
     for (auto _ : state) {
         BuildBusyFrame(r, lib);
-        benchmark::DoNotOptimize(r.Frame().commands.data());
+        benchmark::DoNotOptimize(r.GetFrame().commands.data());
     }
-    state.counters["commands"] = static_cast<double>(r.Frame().commands.size());
+    state.counters["commands"] = static_cast<double>(r.GetFrame().commands.size());
 }
 BENCHMARK(RecordFrame)->Unit(benchmark::kMicrosecond);
 

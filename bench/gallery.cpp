@@ -57,7 +57,7 @@ void GalleryBuildFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(graphics.DrawFrame().commands.data());
     }
     Report(state, start);
-    state.counters["draw_calls"] = static_cast<double>(graphics.LastFrame().commands.size());
+    state.counters["draw_calls"] = static_cast<double>(graphics.GetLastFrame().commands.size());
 }
 BENCHMARK(GalleryBuildFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

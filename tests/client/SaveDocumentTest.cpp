@@ -68,7 +68,7 @@ TEST(SaveDocumentTest, RecoversFromWhatIsLeft) {
         if (*c.logged) {
             EXPECT_TRUE(log.Contains(c.logged)) << c.what;
         } else {
-            EXPECT_TRUE(log.Lines().empty()) << c.what;
+            EXPECT_TRUE(log.GetLines().empty()) << c.what;
         }
     }
     fs::remove_all(dir);

@@ -49,9 +49,9 @@ TEST_F(AudioSourceTest, OneShotsLayerOverTheClipAndFollowItsVolume) {
     source_->Play();
     source_->PlayOneShot(click, 0.5f);
     EXPECT_TRUE(source_->IsPlaying());  // the one-shot did not replace the music
-    ASSERT_EQ(device_.Plays().size(), 2u);
-    EXPECT_FLOAT_EQ(device_.Plays()[1].volume, 0.4f);
-    EXPECT_FALSE(device_.Plays()[1].loop);
+    ASSERT_EQ(device_.GetPlays().size(), 2u);
+    EXPECT_FLOAT_EQ(device_.GetPlays()[1].volume, 0.4f);
+    EXPECT_FALSE(device_.GetPlays()[1].loop);
 
     source_->SetVolume(0.5f);
     EXPECT_FLOAT_EQ(device_.VoiceVolume(1), 0.5f);
@@ -92,7 +92,7 @@ TEST_F(AudioSourceTest, MissingOrUnsafeClipsPlayNothing) {
         source_->PlayOneShot(source_->GetClip());
         EXPECT_FALSE(source_->IsPlaying()) << path;
     }
-    EXPECT_TRUE(device_.Plays().empty());
+    EXPECT_TRUE(device_.GetPlays().empty());
     EXPECT_EQ(log.Count("audio: clip"), 3);
 }
 

@@ -141,7 +141,7 @@ TEST_F(GameObjectTest, SetParentRefusesCyclesAndDeadParents) {
     EXPECT_FALSE(a->GetParent());
     b->SetParent(dead);
     EXPECT_EQ(b->GetParent(), a);
-    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.GetLines().size(), 2u);
     EXPECT_FALSE(scene.Create("Orphan", dead));  // a stale parent creates nothing
 }
 

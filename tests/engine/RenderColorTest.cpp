@@ -81,7 +81,8 @@ TEST(RenderTemplates, SpritesAndSoundsTakeTheirTemplateProperties) {
     props.Set("raycastTarget", false);
     Ref<SpriteProbe> sprite = go->AddComponent<SpriteProbe>();
     sprite->Configure(ComponentConfig(props, *go, *go, "Prefabs/Ball", ""));
-    EXPECT_EQ(sprite->GetSprite(), engine.GetGraphics().GetSprites().Find("UI", "Style1_Ball3"));
+    EXPECT_EQ(sprite->GetSprite(),
+              engine.GetGraphics().GetSprites().LoadSprite("UI", "Style1_Ball3"));
     EXPECT_NEAR(sprite->GetColor().a, 128 / 255.0f, 1e-3);
     EXPECT_EQ(sprite->GetSortingOrder(), 7);
     EXPECT_TRUE(sprite->GetFlipX());

@@ -121,12 +121,12 @@ protected:
 
 TEST_F(SpriteLibraryTest, FindsAtlasSpritesAndTexturesWithTheirSizes) {
     SpriteLibrary lib(root_.string());
-    SpriteHandle ball = lib.Find("UI", "Ball_1_3");
-    SpriteHandle frame = lib.Find("UI", "Frame_btn");
-    SpriteHandle wall = lib.FindTexture("Style_WallPaper/Style1_WallPaper");
+    SpriteHandle ball = lib.LoadSprite("UI", "Ball_1_3");
+    SpriteHandle frame = lib.LoadSprite("UI", "Frame_btn");
+    SpriteHandle wall = lib.LoadTexture("Style_WallPaper/Style1_WallPaper");
     ASSERT_TRUE(ball && frame && wall);
     EXPECT_NE(ball, frame);
-    EXPECT_EQ(lib.Find("UI", "Ball_1_3"), ball);  // cached, same handle
+    EXPECT_EQ(lib.LoadSprite("UI", "Ball_1_3"), ball);  // cached, same handle
     EXPECT_EQ(lib.NativeSize(ball), (Vec2{80, 80}));
     EXPECT_EQ(lib.NativeSize(wall), (Vec2{720, 1280}));
     EXPECT_EQ(lib.Get(frame)->info.border, (SliceBorder{30, 30, 30, 30}));
@@ -140,8 +140,9 @@ TEST_F(SpriteLibraryTest, BordersSetInCodeOverrideThePicture) {
     EXPECT_TRUE(lib.SetBorder("UI", "Ball_1_3", {1, 2, 3, 4}));
     EXPECT_TRUE(lib.SetBorder("UI", "Frame_btn", {24, 24, 24, 0}));
     EXPECT_FALSE(lib.SetBorder("UI", "Nothing", {1, 1, 1, 1}));
-    EXPECT_EQ(lib.Get(lib.Find("UI", "Ball_1_3"))->info.border, (SliceBorder{1, 2, 3, 4}));
-    EXPECT_EQ(lib.Get(lib.Find("UI", "Frame_btn"))->info.border, (SliceBorder{24, 24, 24, 0}));
+    EXPECT_EQ(lib.Get(lib.LoadSprite("UI", "Ball_1_3"))->info.border, (SliceBorder{1, 2, 3, 4}));
+    EXPECT_EQ(lib.Get(lib.LoadSprite("UI", "Frame_btn"))->info.border,
+              (SliceBorder{24, 24, 24, 0}));
 }
 
 TEST_F(SpriteLibraryTest, MadePicturesNeedMatchingBytesAndKeepTheirHandle) {
@@ -150,15 +151,15 @@ TEST_F(SpriteLibraryTest, MadePicturesNeedMatchingBytesAndKeepTheirHandle) {
     EXPECT_FALSE(lib.SetPixels("qr", 3, 3, std::vector<uint8_t>(3 * 3 * 4 - 1)));
     EXPECT_FALSE(lib.SetPixels("qr", 0, 3, {}));
     EXPECT_TRUE(log.Contains("@qr"));
-    EXPECT_FALSE(lib.FindPixels("qr"));
+    EXPECT_FALSE(lib.GetPixels("qr"));
     SpriteHandle qr = lib.SetPixels("qr", 3, 2, std::vector<uint8_t>(3 * 2 * 4, 255));
     ASSERT_TRUE(qr);
     uint32_t first = lib.Get(qr)->version;
     EXPECT_EQ(lib.SetPixels("qr", 5, 5, std::vector<uint8_t>(5 * 5 * 4, 0)), qr);
     EXPECT_NE(lib.Get(qr)->version, first);
     EXPECT_EQ(lib.NativeSize(qr), (Vec2{5, 5}));
-    EXPECT_EQ(lib.FindPixels("qr"), qr);
-    EXPECT_FALSE(lib.Find("UI", "qr"));  // made pictures live apart from the atlas
+    EXPECT_EQ(lib.GetPixels("qr"), qr);
+    EXPECT_FALSE(lib.LoadSprite("UI", "qr"));  // made pictures live apart from the atlas
 }
 
 TEST_F(SpriteLibraryTest, MissingOrUnsafeNamesGiveTheNullHandle) {
@@ -169,8 +170,9 @@ TEST_F(SpriteLibraryTest, MissingOrUnsafeNamesGiveTheNullHandle) {
         {"UI", "../secret"},                         // outside the atlas folder
         {"..", "secret"},    {"Other", "Ball_1_3"},  // wrong atlas
     };
-    for (auto [atlas, name] : misses) EXPECT_FALSE(lib.Find(atlas, name)) << atlas << "/" << name;
-    EXPECT_FALSE(lib.FindTexture("/etc/passwd"));
+    for (auto [atlas, name] : misses)
+        EXPECT_FALSE(lib.LoadSprite(atlas, name)) << atlas << "/" << name;
+    EXPECT_FALSE(lib.LoadTexture("/etc/passwd"));
     EXPECT_EQ(lib.Count(), 0u);
 }
 

@@ -32,7 +32,7 @@ protected:
     // Sprite names of the last frame, bottom first.
     std::vector<std::string> Drawn() {
         std::vector<std::string> out;
-        for (const DrawCommand& c : graphics_.LastFrame().commands) {
+        for (const DrawCommand& c : graphics_.GetLastFrame().commands) {
             if (const auto* s = std::get_if<SpriteDraw>(&c.what))
                 out.push_back(graphics_.GetSprites().Get(s->sprite)->name);
         }
@@ -40,7 +40,7 @@ protected:
     }
     // Canvas corners of the one sprite drawn last frame.
     std::vector<Vec2> Corners() {
-        const auto& d = std::get<SpriteDraw>(graphics_.LastFrame().commands.at(0).what);
+        const auto& d = std::get<SpriteDraw>(graphics_.GetLastFrame().commands.at(0).what);
         Mesh m;
         BuildSpriteMesh(d, &graphics_.GetSprites().Get(d.sprite)->info, m);
         std::vector<Vec2> out;
@@ -65,7 +65,7 @@ TEST_F(SpriteRendererTest, DrawsBySortingOrderThenEnableOrder) {
     scene_.Destroy(Ref<GameObject>(&ballB->GetGameObject()));
     engine_.Step();
     EXPECT_EQ(Drawn(), (std::vector<std::string>{"Style1_buret", "Style1_Ball1"}));
-    EXPECT_EQ(graphics_.SpriteCount(), 2u);
+    EXPECT_EQ(graphics_.GetSpriteCount(), 2u);
 }
 
 TEST_F(SpriteRendererTest, PlacesThePictureAtTheWorldTransform) {
@@ -153,7 +153,7 @@ TEST_F(SpriteRendererTest, DrawersFollowTheSceneAndCannotLeakAClip) {
         r.DrawRect({{0, 0, 720, 1280}, {}, Color::Black(), 0});
     });
     engine_.Step();
-    const DrawList& list = graphics_.LastFrame();
+    const DrawList& list = graphics_.GetLastFrame();
     ASSERT_EQ(list.commands.size(), 3u);
     EXPECT_EQ(list.commands[0].layer, kSceneLayer - 1);
     EXPECT_FALSE(list.commands[0].clip);  // the first drawer's clip ended with it
@@ -161,7 +161,7 @@ TEST_F(SpriteRendererTest, DrawersFollowTheSceneAndCannotLeakAClip) {
     EXPECT_EQ(list.commands[2].layer, kOverlayLayer);
     graphics_.RemoveDrawer(ui);
     engine_.Step();
-    EXPECT_EQ(graphics_.LastFrame().commands.size(), 2u);
+    EXPECT_EQ(graphics_.GetLastFrame().commands.size(), 2u);
 }
 
 TEST_F(SpriteRendererTest, MissingSpriteDrawsNothingAndSaysSo) {
@@ -171,7 +171,7 @@ TEST_F(SpriteRendererTest, MissingSpriteDrawsNothingAndSaysSo) {
     EXPECT_FALSE(r->SetSprite("UI", "Style99_Ball1"));
     EXPECT_FALSE(r->SetSprite("UI", "Style99_Ball1"));
     engine_.Step();
-    EXPECT_TRUE(graphics_.LastFrame().commands.empty());
+    EXPECT_TRUE(graphics_.GetLastFrame().commands.empty());
     EXPECT_FALSE(graphics_.HitTest({360, 640}));
     EXPECT_EQ(log.Count("Style99_Ball1"), 1);  // once per name, not per lookup
 }

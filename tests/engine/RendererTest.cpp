@@ -36,8 +36,8 @@ TEST_F(RendererTest, LayersDrawInOrderAndKeepSubmissionOrderWithin) {
     Mark(6);
     EXPECT_EQ(Order(), (std::vector<float>{5, 3, 4, 1, 2, 6}));
     renderer_.BeginFrame();
-    EXPECT_TRUE(renderer_.Frame().commands.empty());
-    EXPECT_EQ(renderer_.Layer(), 0);
+    EXPECT_TRUE(renderer_.GetFrame().commands.empty());
+    EXPECT_EQ(renderer_.GetLayer(), 0);
 }
 
 TEST_F(RendererTest, ClipsNestByIntersectionAndEmptyClipsDropCalls) {

@@ -189,7 +189,7 @@ TEST_F(ResourcesTest, UnknownComponentIsSkippedWithOneLineNamingTheNode) {
     LogCapture log;
     Ref<GameObject> shop = resources.Instantiate(node, {}, "UI/ShopDialog");
     ASSERT_TRUE(shop);
-    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.GetLines().size(), 1u);
     EXPECT_EQ(log.Count("resources: UI/ShopDialog /Tabs: unknown component \"Toggel\""), 1);
 }
 
@@ -213,7 +213,7 @@ TEST_F(ResourcesTest, MissingOrEscapingPathsYieldNoneWithOneLine) {
         EXPECT_FALSE(resources.LoadTemplate(path));
         EXPECT_FALSE(resources.Instantiate(path));
         EXPECT_FALSE(resources.LoadText(path));
-        EXPECT_EQ(log.Lines().size(), 3u);
+        EXPECT_EQ(log.GetLines().size(), 3u);
     }
     EXPECT_EQ(engine.GetScene().GetRootCount(), 0u);
 }

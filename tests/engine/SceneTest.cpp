@@ -112,7 +112,7 @@ TEST_F(SceneTest, HandlesReadNullAfterDestroyAndNeverMatchARecycledSlot) {
     Ref<GameObject> a = scene.Create("A");
     Ref<Recorder> r = Add(a, "a");
     Ref<GameObject> child = scene.Create("Child", a);
-    const ObjectId oldId = a.Id();
+    const ObjectId oldId = a.GetId();
     scene.Destroy(a);
     EXPECT_FALSE(a);
     EXPECT_FALSE(r);
@@ -124,7 +124,7 @@ TEST_F(SceneTest, HandlesReadNullAfterDestroyAndNeverMatchARecycledSlot) {
     bool slotReused = false;
     for (int i = 0; i < 8; ++i) {
         fresh.push_back(scene.Create("New"));
-        slotReused = slotReused || fresh.back().Id().index == oldId.index;
+        slotReused = slotReused || fresh.back().GetId().index == oldId.index;
     }
     EXPECT_TRUE(slotReused);
     EXPECT_FALSE(a);
@@ -148,7 +148,7 @@ TEST_F(SceneTest, DestroyDuringUpdateIsAbsentAtOnceButTornDownAtEndOfPass) {
         scene.Destroy(b);
         sawNullInsideUpdate = !b;
         // Teardown has not run: no OnDisable yet and the object is still in its slot.
-        bStillAllocated = Object::ResolveRaw(b.Id()) != nullptr;
+        bStillAllocated = Object::ResolveRaw(b.GetId()) != nullptr;
         journal.push_back("a.destroyed-b");
     };
     engine.Step();
@@ -157,7 +157,7 @@ TEST_F(SceneTest, DestroyDuringUpdateIsAbsentAtOnceButTornDownAtEndOfPass) {
     // b was after a in the update list: it is skipped, then torn down when Update ends.
     // (Frame 2 owes a fixed step, which b still got before Update.)
     EXPECT_EQ(journal, (Journal{"b.FixedUpdate", "a.destroyed-b", "b.OnDisable", "b.OnDestroy"}));
-    EXPECT_EQ(Object::ResolveRaw(b.Id()), nullptr);
+    EXPECT_EQ(Object::ResolveRaw(b.GetId()), nullptr);
 }
 
 TEST_F(SceneTest, ObjectCreatedDuringUpdateStartsAndUpdatesNextFrame) {

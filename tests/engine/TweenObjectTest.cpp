@@ -156,7 +156,7 @@ TEST_F(TweenObjectTest, KillTweensOfAnObjectLeavesOthersRunning) {
     Tween ta = Tweens::Move(a, {1, 0, 0}, 1);
     Tween tb = Tweens::Move(b, {1, 0, 0}, 1);
     Steps(5);
-    EXPECT_TRUE(Tweens::IsTweening(a.Id()));
+    EXPECT_TRUE(Tweens::IsTweening(a.GetId()));
     EXPECT_EQ(Tweens::KillTweensOf(a, true), 1);
     EXPECT_EQ(a->GetPosition(), Vec3(1, 0, 0));  // completed on the way out
     EXPECT_FALSE(ta);

@@ -398,7 +398,7 @@ TEST_F(TweenSequenceTest, SequencesAreBuiltFromNewTweensOnly) {
         SCOPED_TRACE(c.name);
         MisuseCatcher caught;
         c.misuse(*this);
-        EXPECT_TRUE(caught.CaughtOne(c.message)) << caught.Messages().size() << " reported";
+        EXPECT_TRUE(caught.CaughtOne(c.message)) << caught.GetMessages().size() << " reported";
     }
 }
 

@@ -684,7 +684,7 @@ TEST_F(TweenTest, SettersOnADeadTweenAreCaught) {
     t.Kill();
     MisuseCatcher caught;
     t.SetEase(Ease::Linear);
-    EXPECT_TRUE(caught.CaughtOne("SetEase() on a dead tween")) << caught.Messages().size();
+    EXPECT_TRUE(caught.CaughtOne("SetEase() on a dead tween")) << caught.GetMessages().size();
     caught.Clear();
     t.Play();
     EXPECT_TRUE(caught.CaughtOne("Play() on a dead tween; create a new one"));

@@ -156,7 +156,7 @@ TEST(UiDraw, OrderFollowsCanvasOrderThenTheTree) {
 
     driver.Step();
     std::vector<Color> drawn;
-    for (const DrawCommand& cmd : driver.GetEngine().GetGraphics().LastFrame().commands) {
+    for (const DrawCommand& cmd : driver.GetEngine().GetGraphics().GetLastFrame().commands) {
         if (const auto* s = std::get_if<SpriteDraw>(&cmd.what)) drawn.push_back(s->color);
     }
     std::vector<Color> expected = {Tag(1), Tag(2), Tag(3), Tag(5), Tag(9)};
@@ -176,7 +176,7 @@ TEST(UiDraw, MasksClipAndGroupsFade) {
     inner->AddComponent<Image>();
 
     driver.Step();
-    const DrawList& frame = driver.GetEngine().GetGraphics().LastFrame();
+    const DrawList& frame = driver.GetEngine().GetGraphics().GetLastFrame();
     ASSERT_EQ(frame.CountSprites(), 1u);  // the mask's own picture is hidden
     const DrawCommand& cmd = frame.commands.front();
     EXPECT_FLOAT_EQ(std::get<SpriteDraw>(cmd.what).color.a, 0.25f);
@@ -193,13 +193,13 @@ TEST(UiDraw, DisabledButtonTakesTheGreyLook) {
     Ref<Button> button = o->AddComponent<Button>();
     button->SetInteractable(false);
     driver.Step();
-    for (const DrawCommand& cmd : driver.GetEngine().GetGraphics().LastFrame().commands) {
+    for (const DrawCommand& cmd : driver.GetEngine().GetGraphics().GetLastFrame().commands) {
         // The icon greys with its button, not only the button's own picture.
         EXPECT_EQ(std::get<SpriteDraw>(cmd.what).color, Selectable::kGreyLook);
     }
     button->SetInteractable(true);
     driver.Step();
-    for (const DrawCommand& cmd : driver.GetEngine().GetGraphics().LastFrame().commands) {
+    for (const DrawCommand& cmd : driver.GetEngine().GetGraphics().GetLastFrame().commands) {
         EXPECT_EQ(std::get<SpriteDraw>(cmd.what).color, Color::White());
     }
 }

@@ -44,7 +44,7 @@ struct FieldFixture {
     std::vector<std::string> Drawn() {
         driver.Step();
         std::vector<std::string> out;
-        for (const DrawCommand& cmd : driver.GetEngine().GetGraphics().LastFrame().commands) {
+        for (const DrawCommand& cmd : driver.GetEngine().GetGraphics().GetLastFrame().commands) {
             if (const auto* t = std::get_if<TextDraw>(&cmd.what)) out.push_back(t->text);
         }
         return out;

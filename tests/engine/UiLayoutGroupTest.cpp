@@ -236,7 +236,7 @@ TEST(LayoutGroup, DrawingLaysOutFirst) {
     group->GetChild(0)->AddComponent<Image>();
     group->GetChild(1)->AddComponent<Image>();
     driver.Step();
-    const DrawList& frame = driver.GetEngine().GetGraphics().LastFrame();
+    const DrawList& frame = driver.GetEngine().GetGraphics().GetLastFrame();
     ASSERT_EQ(frame.CountSprites(), 2u);
     // The second child sits under the first without anyone calling Apply.
     const auto& a = std::get<SpriteDraw>(frame.commands[0].what);

@@ -59,7 +59,7 @@ struct ListFixture {
         for (int index : list->GetBoundItems()) {
             Ref<GameObject> cell = list->GetCell(index);
             ASSERT_TRUE(cell) << index;
-            EXPECT_TRUE(cells.insert(cell.Id()).second) << "a cell shows two items, " << index;
+            EXPECT_TRUE(cells.insert(cell.GetId()).second) << "a cell shows two items, " << index;
             EXPECT_TRUE(cell->IsActiveInHierarchy()) << index;
             EXPECT_EQ(cell->FindChild("Label")->GetComponent<Text>()->GetText(),
                       std::to_string(index));

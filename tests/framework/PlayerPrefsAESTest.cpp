@@ -132,8 +132,8 @@ TEST_F(PlayerPrefsAESTest, AnUnreadableStoredValueReadsAsAbsentWithOneWarning) {
         PlayerPrefs::SetString(name, c.stored);
         EXPECT_EQ(PlayerPrefsAES::GetString("lang", "en"), "en");
         EXPECT_EQ(PlayerPrefsAES::GetInt("lang", 3), 3);
-        ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Warning);
+        ASSERT_EQ(log.GetLines().size(), 1u);
+        EXPECT_EQ(log.GetLines()[0].level, engine::LogLevel::Warning);
         EXPECT_TRUE(log.Contains("\"lang\""));
         EXPECT_FALSE(log.Contains(c.stored));
     }
@@ -152,7 +152,7 @@ TEST_F(PlayerPrefsAESTest, AChangedKeyReadsAsAbsentAndLogsNoSecrets) {
     EXPECT_EQ(PlayerPrefsAES::GetString("Password", "none"), "none");
     EXPECT_EQ(PlayerPrefsAES::GetInt("playNum", 0), 0);
     EXPECT_EQ(log.Count("cannot be decrypted"), 2);
-    for (const auto& line : log.Lines()) {
+    for (const auto& line : log.GetLines()) {
         EXPECT_EQ(line.message.find("hunter2"), std::string::npos);
         EXPECT_EQ(line.message.find("0123456789abcdef"), std::string::npos);
         EXPECT_EQ(line.message.find("fedcba"), std::string::npos);

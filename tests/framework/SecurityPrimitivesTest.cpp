@@ -177,7 +177,7 @@ TEST(SecurityAES, FailsCleanlyOnBadSizesAndBadCiphertext) {
     EXPECT_FALSE(AESUtil::Encrypt("hello", key.substr(1), iv));
     // Sizes are reported; the key bytes never are.
     EXPECT_TRUE(log.Contains("got 15 and 16"));
-    for (const auto& line : log.Lines())
+    for (const auto& line : log.GetLines())
         EXPECT_EQ(line.message.find("123456789"), std::string::npos);
 }
 

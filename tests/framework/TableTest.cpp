@@ -97,7 +97,7 @@ TEST(JsonLiteDB, AReaderOfAMissingTableIsNoneWithOneLine) {
         if (reader) {
             EXPECT_TRUE(reader->Read());
         }
-        EXPECT_EQ(log.Lines().size(), c.logged ? 1u : 0u);
+        EXPECT_EQ(log.GetLines().size(), c.logged ? 1u : 0u);
         if (c.logged) {
             EXPECT_TRUE(log.Contains(c.logged));
         }

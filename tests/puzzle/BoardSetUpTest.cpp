@@ -112,8 +112,8 @@ TEST_F(BoardSetUpTest, ASecondLevelReusesThePiecesAndInheritsNothing) {
     AddLevel(2, {{{3, 3, 3, 4}, {4, 4, 4, 3}, {5}}, 1});
     Build(1);
     std::unordered_set<engine::ObjectId> firstBalls, firstBottles;
-    for (const auto& b : gm->ballsList) firstBalls.insert(b.Id());
-    for (const auto& b : gm->bottlesList) firstBottles.insert(b.Id());
+    for (const auto& b : gm->ballsList) firstBalls.insert(b.GetId());
+    for (const auto& b : gm->bottlesList) firstBottles.insert(b.GetId());
     // Leave marks on the first board: a selection, a completion, an arrow.
     ASSERT_TRUE(Tap(1));
     ASSERT_TRUE(Tap(3));  // 2 onto the empty bottle
@@ -123,8 +123,8 @@ TEST_F(BoardSetUpTest, ASecondLevelReusesThePiecesAndInheritsNothing) {
 
     Build(2, true);
     int reusedBalls = 0, reusedBottles = 0;
-    for (const auto& b : gm->ballsList) reusedBalls += firstBalls.count(b.Id());
-    for (const auto& b : gm->bottlesList) reusedBottles += firstBottles.count(b.Id());
+    for (const auto& b : gm->ballsList) reusedBalls += firstBalls.count(b.GetId());
+    for (const auto& b : gm->bottlesList) reusedBottles += firstBottles.count(b.GetId());
     EXPECT_EQ(reusedBalls, 8);
     EXPECT_EQ(reusedBottles, 3);
     EXPECT_EQ(gm->ballsList.size(), 9u);

@@ -48,7 +48,7 @@ struct GalleryFixture : ::testing::Test {
 
 TEST_F(GalleryFixture, LoadsEveryPictureAndRunsQuietly) {
     driver->Step(300);
-    for (const LogLine& line : log.Lines()) {
+    for (const LogLine& line : log.GetLines()) {
         EXPECT_NE(line.level, LogLevel::Warning) << line.Text();
         EXPECT_NE(line.level, LogLevel::Error) << line.Text();
     }

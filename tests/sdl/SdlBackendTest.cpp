@@ -108,7 +108,7 @@ TEST_F(SdlWindowTest, FramesDrawAndScreenshotsWorkWithAWindow) {
     Ref<GameObject> ball = engine->GetScene().Create("Ball");
     ASSERT_TRUE(ball->AddComponent<SpriteRenderer>()->SetSprite("UI", "Style1_Ball1"));
     engine->Run(3);
-    EXPECT_EQ(engine->GetGraphics().LastFrame().CountSprites(), 1u);
+    EXPECT_EQ(engine->GetGraphics().GetLastFrame().CountSprites(), 1u);
     tubesort_test::TempDir temp("tubesort-window");
     auto file = temp / "shot.png";
     EXPECT_TRUE(backend_->Screenshot(file));

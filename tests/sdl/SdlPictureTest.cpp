@@ -40,8 +40,8 @@ protected:
                                         std::string_view culture = {}) {
         auto off = std::make_unique<SdlOffscreen>(*library_, w, h);
         EXPECT_TRUE(off->IsValid());
-        if (!culture.empty()) off->Text().SetLanguage(culture);
-        Renderer r(*library_, off->Text());
+        if (!culture.empty()) off->GetText().SetLanguage(culture);
+        Renderer r(*library_, off->GetText());
         r.BeginFrame();
         r.SetClearColor(clear);
         draw(r);
@@ -50,7 +50,7 @@ protected:
     }
     SpriteDraw Sprite(const char* name, Rect rect) {
         SpriteDraw d;
-        d.sprite = library_->Find("UI", name);
+        d.sprite = library_->LoadSprite("UI", name);
         EXPECT_TRUE(d.sprite) << name;
         d.rect = rect;
         return d;
@@ -269,7 +269,7 @@ TEST_F(SdlPictureTest, PicturesMadeAtRunTimeShowTheirPixelsAndTheirUpdates) {
     // New pixels under the same name: same handle, new picture, even on a surface that showed the
     // old one.
     auto off = std::make_unique<SdlOffscreen>(*library_, 720, 1280);
-    Renderer r(*library_, off->Text());
+    Renderer r(*library_, off->GetText());
     auto frame = [&] {
         r.BeginFrame();
         SpriteDraw d;
@@ -326,9 +326,10 @@ TEST_F(SdlPictureTest, RepaintedStretchesKeepTheirPixelsAndFollowTheirPicture) {
     };
 
     auto once = Paint(720, 1280, record);
-    EXPECT_EQ(once->Sprites().StretchedCount() > 0, false) << "a first sighting makes no copy";
+    EXPECT_EQ(once->GetSprites().GetStretchedCount() > 0, false)
+        << "a first sighting makes no copy";
     auto off = std::make_unique<SdlOffscreen>(*library_, 720, 1280);
-    Renderer r(*library_, off->Text());
+    Renderer r(*library_, off->GetText());
     auto frame = [&](const std::function<void(Renderer&)>& draw) {
         r.BeginFrame();
         r.SetClearColor(Color::Black());
@@ -336,7 +337,7 @@ TEST_F(SdlPictureTest, RepaintedStretchesKeepTheirPixelsAndFollowTheirPicture) {
         off->Paint(r.EndFrame());
     };
     for (int i = 0; i < 3; ++i) frame(record);
-    EXPECT_GT(off->Sprites().StretchedCount(), 0u);
+    EXPECT_GT(off->GetSprites().GetStretchedCount(), 0u);
     expectSame(*once, *off, "repainted");
 
     // New pixels for the made picture: its old stretched copy must not show.
@@ -349,13 +350,13 @@ TEST_F(SdlPictureTest, RepaintedStretchesKeepTheirPixelsAndFollowTheirPicture) {
 
     // A picture growing frame by frame (a pop-in tween) makes no copies.
     auto grown = std::make_unique<SdlOffscreen>(*library_, 720, 1280);
-    Renderer g(*library_, grown->Text());
+    Renderer g(*library_, grown->GetText());
     for (int i = 0; i < 20; ++i) {
         g.BeginFrame();
         g.DrawSprite(Sprite("Soft", {100, 100, 100.0f + i * 7, 100.0f + i * 5}));
         grown->Paint(g.EndFrame());
     }
-    EXPECT_EQ(grown->Sprites().StretchedCount(), 0u);
+    EXPECT_EQ(grown->GetSprites().GetStretchedCount(), 0u);
 }
 
 // In a 1080x1920 window (1.5 window pixels per canvas pixel) sizes land
@@ -374,14 +375,14 @@ TEST_F(SdlPictureTest, AtFractionalScalesStillPicturesComeFromCopies) {
     };
     auto once = Paint(1080, 1920, record, Color::White());
     auto off = std::make_unique<SdlOffscreen>(*library_, 1080, 1920);
-    Renderer r(*library_, off->Text());
+    Renderer r(*library_, off->GetText());
     for (int i = 0; i < 3; ++i) {
         r.BeginFrame();
         r.SetClearColor(Color::White());
         record(r);
         off->Paint(r.EndFrame());
     }
-    EXPECT_EQ(off->Sprites().StretchedCount(), 2u) << "one copy for each picture";
+    EXPECT_EQ(off->GetSprites().GetStretchedCount(), 2u) << "one copy for each picture";
     int differ = 0;
     for (int y = 0; y < 1920; y += 3) {
         for (int x = 0; x < 1080; x += 3) differ += !(once->PixelAt(x, y) == off->PixelAt(x, y));
@@ -444,7 +445,7 @@ TEST(SdlText, FontFoundAndRunCacheBounded) {
         for (size_t i = 0; i < SdlText::kMaxCachedRuns + 50; ++i) {
             ASSERT_TRUE(text.RunTexture("coins " + std::to_string(i), 20, false, "", &w, &h));
         }
-        EXPECT_EQ(text.CachedRuns(), SdlText::kMaxCachedRuns);
+        EXPECT_EQ(text.GetCachedRuns(), SdlText::kMaxCachedRuns);
         // Measuring follows the real font: a wider string is wider, and scale does not change
         // canvas sizes.
         float one = text.Advance("Tap", 40, false, "");
@@ -452,7 +453,7 @@ TEST(SdlText, FontFoundAndRunCacheBounded) {
         EXPECT_GT(two, one * 2);
         text.SetScale(2);
         EXPECT_NEAR(text.Advance("Tap", 40, false, ""), one, one * 0.1f);
-        EXPECT_EQ(text.CachedRuns(), 0u);
+        EXPECT_EQ(text.GetCachedRuns(), 0u);
         EXPECT_FALSE(text.RunTexture("", 20, false, "", &w, &h));
     }
     SDL_DestroyRenderer(renderer);

@@ -217,7 +217,7 @@ void BuildBoardScene(engine::Scene& scene) {
     picture->SetSortingOrder(-100);
     picture->SetRaycastTarget(false);
     picture->SetSize({7.2f, 12.8f});
-    picture->SetSprite(scene.GetEngine().GetGraphics().GetSprites().FindTexture(
+    picture->SetSprite(scene.GetEngine().GetGraphics().GetSprites().LoadTexture(
         "Style_WallPaper/Style1_WallPaper"));
 
     // The play screen's board transform: three row containers that space their bottles.

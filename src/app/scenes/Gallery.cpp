@@ -154,7 +154,8 @@ void BuildButtons(Builder& ui, Ref<GameObject> root, float top) {
     ui.ButtonWith(row, "Shop", 0, 0, 0, 0, "UI:Btn_Blue", "Shop");
     ui.ButtonWith(row, "Gift", 0, 0, 0, 0, "UI:Btn_Orange", "Gift");
     Ref<Button> locked = ui.ButtonWith(row, "Locked", 0, 0, 0, 0, "UI:Btn_Pink", "Locked");
-    locked->disabledSprite = locked->GetEngine().GetGraphics().GetSprites().Find("UI", "Btn_Gray");
+    locked->disabledSprite =
+        locked->GetEngine().GetGraphics().GetSprites().LoadSprite("UI", "Btn_Gray");
     locked->SetInteractable(false);
 }
 

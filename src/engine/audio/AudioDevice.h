@@ -53,7 +53,7 @@ public:
     void SetPaused(bool paused) override { paused_ = paused; }
 
     // For tests
-    const std::vector<PlayRecord>& Plays() const { return plays_; }
+    const std::vector<PlayRecord>& GetPlays() const { return plays_; }
     float VoiceVolume(int voice) const;
     bool IsPaused() const { return paused_; }
 

@@ -70,7 +70,7 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<LogLine>& Lines() const { return lines_; }
+    const std::vector<LogLine>& GetLines() const { return lines_; }
     // Lines whose "tag: message" text contains the fragment.
     int Count(std::string_view fragment) const;
     bool Contains(std::string_view fragment) const { return Count(fragment) > 0; }

@@ -31,7 +31,7 @@ public:
     MisuseCatcher(const MisuseCatcher&) = delete;
     MisuseCatcher& operator=(const MisuseCatcher&) = delete;
 
-    const std::vector<std::string>& Messages() const { return messages_; }
+    const std::vector<std::string>& GetMessages() const { return messages_; }
     // True when exactly one misuse was reported and its message contains the fragment.
     bool CaughtOne(std::string_view fragment) const;
     void Clear() { messages_.clear(); }

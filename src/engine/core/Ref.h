@@ -34,7 +34,7 @@ public:
     // Upcast: Ref<Button> converts to Ref<Component>.
     template <class U>
     requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
-        : id_(other.Id()) {}
+        : id_(other.GetId()) {}
 
     static Ref FromId(ObjectId id) {
         Ref r;
@@ -66,14 +66,14 @@ public:
         return Ref<U>(dynamic_cast<U*>(Get()));
     }
 
-    ObjectId Id() const { return id_; }
+    ObjectId GetId() const { return id_; }
     void Reset() { id_ = {}; }
 
     bool operator==(const Ref& other) const { return id_ == other.id_; }
     // Handles of different types name the same object when their slots match.
     template <class U>
     bool operator==(const Ref<U>& other) const {
-        return id_ == other.Id();
+        return id_ == other.GetId();
     }
     // Compares liveness: a stale Ref equals nullptr.
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
@@ -97,6 +97,6 @@ private:
 template <class T>
 struct std::hash<engine::Ref<T>> {
     size_t operator()(const engine::Ref<T>& ref) const noexcept {
-        return std::hash<engine::ObjectId>{}(ref.Id());
+        return std::hash<engine::ObjectId>{}(ref.GetId());
     }
 };

@@ -102,7 +102,7 @@ Ref<GameObject> Input::Raycast(Vec2 p) const {
 }
 
 void Input::SetHovered(Ref<GameObject> hit, const PointerEvent& base) {
-    if (hit.Id() == hovered_.Id()) return;
+    if (hit.GetId() == hovered_.GetId()) return;
     Ref<GameObject> old = hovered_;
     hovered_ = hit;
     if (GameObject* o = FindHandlerObject<IPointerExitHandler>(old.Get())) {

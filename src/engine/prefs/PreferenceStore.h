@@ -88,7 +88,7 @@ public:
 
     // False when running in memory (no folder given, or the database was unusable).
     bool IsPersistent() const { return disk_ != nullptr; }
-    const std::filesystem::path& FilePath() const { return path_; }
+    const std::filesystem::path& GetFilePath() const { return path_; }
 
 private:
     using Value = std::variant<int, float, std::string>;

@@ -79,7 +79,7 @@ const DrawList& Graphics::DrawFrame() {
         renderer_.SetLayer(kSceneLayer);
         drawer(renderer_);
         // A drawer that forgot a PopClip must not clip everyone after it.
-        while (renderer_.ClipDepth() > 0) renderer_.PopClip();
+        while (renderer_.GetClipDepth() > 0) renderer_.PopClip();
     }
     const DrawList& list = renderer_.EndFrame();
     frameChanged_ = renderer_.FrameChanged() || sprites_.PixelChanges() != pixelChanges_;

@@ -41,7 +41,7 @@ public:
     // Builds this frame's DrawList: scene sprites by sorting order, then every
     // drawer. Valid until the next call.
     const DrawList& DrawFrame();
-    const DrawList& LastFrame() const { return renderer_.Frame(); }
+    const DrawList& GetLastFrame() const { return renderer_.GetFrame(); }
     // Whether the frame DrawFrame built last looks different from the one
     // before it: other calls, or a made picture (SetPixels) replaced meanwhile.
     // A window shows an unchanged frame by leaving the last one on screen.
@@ -64,7 +64,7 @@ public:
     // Scene sprites (SpriteRenderer registers itself while enabled).
     void AddSprite(Ref<SpriteRenderer> sprite);
     void RemoveSprite(Ref<SpriteRenderer> sprite);
-    size_t SpriteCount() const { return spriteRenderers_.size(); }
+    size_t GetSpriteCount() const { return spriteRenderers_.size(); }
 
 private:
     // Live sprite renderers in draw order (bottom first).

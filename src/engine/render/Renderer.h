@@ -27,7 +27,7 @@ public:
     // Frame
     void BeginFrame();           // forget the last frame's calls
     const DrawList& EndFrame();  // sort by layer; valid until the next BeginFrame
-    const DrawList& Frame() const { return list_; }
+    const DrawList& GetFrame() const { return list_; }
     // Whether the frame just ended differs from the one before it (true for
     // the first): a back end may leave the picture on screen as it is.
     bool FrameChanged() const { return changed_; }
@@ -35,7 +35,7 @@ public:
 
     // Order
     void SetLayer(int layer) { layer_ = layer; }
-    int Layer() const { return layer_; }
+    int GetLayer() const { return layer_; }
 
     // Drawing
     void DrawSprite(const SpriteDraw& draw);
@@ -52,11 +52,11 @@ public:
     // intersection of every pushed rectangle. Pops must match pushes.
     void PushClip(const Rect& canvasRect);
     void PopClip();
-    size_t ClipDepth() const { return clips_.size(); }
+    size_t GetClipDepth() const { return clips_.size(); }
 
     // Resources
-    SpriteLibrary& Sprites() { return sprites_; }
-    FontMetrics& Metrics() { return *metrics_; }
+    SpriteLibrary& GetSprites() { return sprites_; }
+    FontMetrics& GetMetrics() { return *metrics_; }
 
 private:
     void Add(DrawCommand&& command);

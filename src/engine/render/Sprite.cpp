@@ -8,13 +8,13 @@ namespace engine {
 
 SpriteLibrary::SpriteLibrary(std::string assetRoot) : root_(std::move(assetRoot)) {}
 
-SpriteHandle SpriteLibrary::Find(std::string_view atlas, std::string_view name) {
+SpriteHandle SpriteLibrary::LoadSprite(std::string_view atlas, std::string_view name) {
     std::string key = std::string(atlas) + '\n' + std::string(name);
     if (auto it = byKey_.find(key); it != byKey_.end()) return it->second;
     return Load(key, atlas, name, root_ + "/" + std::string(atlas) + "/" + std::string(name));
 }
 
-SpriteHandle SpriteLibrary::FindTexture(std::string_view path) {
+SpriteHandle SpriteLibrary::LoadTexture(std::string_view path) {
     std::string key = "\n" + std::string(path);
     if (auto it = byKey_.find(key); it != byKey_.end()) return it->second;
     return Load(key, "", path, root_ + "/" + std::string(path));
@@ -83,13 +83,13 @@ SpriteHandle SpriteLibrary::SetPixels(std::string_view name, int width, int heig
     return handle;
 }
 
-SpriteHandle SpriteLibrary::FindPixels(std::string_view name) const {
+SpriteHandle SpriteLibrary::GetPixels(std::string_view name) const {
     auto it = byKey_.find("@\n" + std::string(name));
     return it == byKey_.end() ? SpriteHandle{} : it->second;
 }
 
 bool SpriteLibrary::SetBorder(std::string_view atlas, std::string_view name, SliceBorder border) {
-    SpriteHandle handle = Find(atlas, name);
+    SpriteHandle handle = LoadSprite(atlas, name);
     if (!handle) return false;
     sprites_[handle.id - 1].info.border = border;
     return true;

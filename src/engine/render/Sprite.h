@@ -34,16 +34,16 @@ struct Sprite {
     bool smooth = true;  // false: scaled with hard pixel edges (QR codes)
 };
 
-// Finds pictures under the asset folder: atlas sprites are
+// Loads pictures from the asset folder: atlas sprites are
 // <root>/<atlas>/<name>.svg (or .png), textures <root>/<path>.svg (or .png).
 // Lookups are cached, misses too (logged once per name).
 class SpriteLibrary {
 public:
     explicit SpriteLibrary(std::string assetRoot);
 
-    // Lookup
-    SpriteHandle Find(std::string_view atlas, std::string_view name);
-    SpriteHandle FindTexture(std::string_view path);
+    // Loading, cached by path
+    SpriteHandle LoadSprite(std::string_view atlas, std::string_view name);
+    SpriteHandle LoadTexture(std::string_view path);
     // Null for the null handle or an id this library never gave out.
     const Sprite* Get(SpriteHandle sprite) const;
     // Native size in canvas pixels; (0, 0) for the null handle.
@@ -55,7 +55,8 @@ public:
     // Such pictures draw like textures, at 1 native pixel per canvas pixel.
     SpriteHandle SetPixels(std::string_view name, int width, int height, std::vector<uint8_t> rgba,
                            bool smooth = true);
-    SpriteHandle FindPixels(std::string_view name) const;
+    // The picture made under that name, or null.
+    SpriteHandle GetPixels(std::string_view name) const;
     // Counts SetPixels calls: a change means some made picture looks different.
     uint64_t PixelChanges() const { return pixelChanges_; }
 
@@ -64,7 +65,7 @@ public:
     // False when the sprite is not found.
     bool SetBorder(std::string_view atlas, std::string_view name, SliceBorder border);
 
-    const std::string& AssetRoot() const { return root_; }
+    const std::string& GetAssetRoot() const { return root_; }
     size_t Count() const { return sprites_.size(); }
 
 private:

@@ -10,7 +10,7 @@
 namespace engine {
 
 bool SpriteRenderer::SetSprite(std::string_view atlas, std::string_view name) {
-    sprite_ = GetEngine().GetGraphics().GetSprites().Find(atlas, name);
+    sprite_ = GetEngine().GetGraphics().GetSprites().LoadSprite(atlas, name);
     return static_cast<bool>(sprite_);
 }
 
@@ -62,11 +62,11 @@ void SpriteRenderer::Configure(const ComponentConfig& config) {
         size_t slash = path.find('/');
         sprite_ = slash == std::string::npos
                       ? SpriteHandle{}
-                      : sprites.Find(path.substr(0, slash), path.substr(slash + 1));
+                      : sprites.LoadSprite(path.substr(0, slash), path.substr(slash + 1));
         if (!sprite_)
             config.Warn("SpriteRenderer: no sprite \"" + path + "\" (want \"Atlas/Name\")");
     } else if (config.Has("texture")) {
-        sprite_ = sprites.FindTexture(config.GetString("texture"));
+        sprite_ = sprites.LoadTexture(config.GetString("texture"));
         if (!sprite_)
             config.Warn("SpriteRenderer: no texture \"" + config.GetString("texture") + "\"");
     }

@@ -14,7 +14,7 @@ namespace engine {
 Ref<GameObject> TemplateInstantiator::Instantiate(Scene& scene, const TemplateNode& node,
                                                   Ref<GameObject> parent,
                                                   std::string_view sourcePath) {
-    if (!parent.Id().IsNull() && !parent) {
+    if (!parent.GetId().IsNull() && !parent) {
         Log::Error("resources",
                    std::string(sourcePath) + ": Instantiate under an object that is gone");
         return {};

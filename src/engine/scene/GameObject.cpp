@@ -79,7 +79,7 @@ bool GameObject::IsChildOf(const GameObject& ancestor) const {
 void GameObject::SetParent(Ref<GameObject> parent, bool keepWorld) {
     if (IsDestroyed()) return;
     GameObject* newParent = parent.Get();
-    if (!parent.Id().IsNull() && !newParent) {
+    if (!parent.GetId().IsNull() && !newParent) {
         Log::Error("scene", GetPath() + ": SetParent to an object that is gone");
         return;
     }

@@ -31,7 +31,7 @@ Ref<GameObject> Scene::Create(std::string name, Ref<GameObject> parent) {
         return {};
     }
     GameObject* p = parent.Get();
-    if (!parent.Id().IsNull() && !p) {
+    if (!parent.GetId().IsNull() && !p) {
         Log::Error("scene", "Create \"" + name + "\": the parent is gone");
         return {};
     }

@@ -53,7 +53,7 @@ public:
     Self& SetTarget(ObjectId target);
     template <class U>
     Self& SetTarget(const Ref<U>& target) {
-        return SetTarget(target.Id());
+        return SetTarget(target.GetId());
     }
     // The tween dies quietly as soon as `alive` returns false (checked before every step).
     Self& SetLink(std::function<bool()> alive);

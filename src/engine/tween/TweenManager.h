@@ -59,7 +59,7 @@ public:
     int KillTweensOf(ObjectId target, bool complete = false);
     template <class U>
     int KillTweensOf(const Ref<U>& target, bool complete = false) {
-        return KillTweensOf(target.Id(), complete);
+        return KillTweensOf(target.GetId(), complete);
     }
     bool IsTweening(ObjectId target) const;
     // Live top-level tweens (a sequence counts once, its nested tweens not at all).
@@ -114,7 +114,7 @@ int Kill(std::string_view id, bool complete = false);
 int KillTweensOf(ObjectId target, bool complete = false);
 template <class U>
 int KillTweensOf(const Ref<U>& target, bool complete = false) {
-    return KillTweensOf(target.Id(), complete);
+    return KillTweensOf(target.GetId(), complete);
 }
 bool IsTweening(ObjectId target);
 int Count();

@@ -21,7 +21,7 @@ bool SplitSpriteRef(std::string_view ref, std::string_view& atlas, std::string_v
 }
 
 bool Image::SetSprite(std::string_view atlas, std::string_view name) {
-    sprite_ = GetEngine().GetGraphics().GetSprites().Find(atlas, name);
+    sprite_ = GetEngine().GetGraphics().GetSprites().LoadSprite(atlas, name);
     return static_cast<bool>(sprite_);
 }
 

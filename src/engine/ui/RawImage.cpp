@@ -8,7 +8,7 @@
 namespace engine {
 
 bool RawImage::SetTexture(std::string_view path) {
-    texture_ = GetEngine().GetGraphics().GetSprites().FindTexture(path);
+    texture_ = GetEngine().GetGraphics().GetSprites().LoadTexture(path);
     return static_cast<bool>(texture_);
 }
 

@@ -107,7 +107,7 @@ void Selectable::Configure(const ComponentConfig& config) {
         std::string_view atlas, name;
         std::string ref = config.GetString("disabledSprite");
         if (SplitSpriteRef(ref, atlas, name)) {
-            disabledSprite = GetEngine().GetGraphics().GetSprites().Find(atlas, name);
+            disabledSprite = GetEngine().GetGraphics().GetSprites().LoadSprite(atlas, name);
         } else {
             config.Warn("disabledSprite \"" + ref + "\" is not \"Atlas:Name\"");
         }

@@ -25,7 +25,7 @@ public:
 
     bool IsValid() const { return renderer_ != nullptr; }
     // The font metrics to lay text out with, so layout matches the picture.
-    SdlText& Text() { return *text_; }
+    SdlText& GetText() { return *text_; }
     const Viewport& GetViewport() const { return viewport_; }
 
     void Paint(const DrawList& list);
@@ -33,9 +33,9 @@ public:
     bool SavePng(const std::string& path) const;
     // A pixel of the last picture, window coordinates (top-left origin).
     Color PixelAt(int x, int y) const;
-    const SdlPainter::Stats& LastStats() const { return painter_->LastStats(); }
+    const SdlPainter::Stats& GetLastStats() const { return painter_->GetLastStats(); }
     // The picture cache, for tests and stats.
-    const SdlSprites& Sprites() const { return *sprites_; }
+    const SdlSprites& GetSprites() const { return *sprites_; }
 
 private:
     SpriteLibrary& library_;

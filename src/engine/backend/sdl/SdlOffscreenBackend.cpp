@@ -15,7 +15,7 @@ void SdlOffscreenBackend::Attach(Engine& engine) {
     engine_ = &engine;
     offscreen_ = std::make_unique<SdlOffscreen>(engine.GetGraphics().GetSprites(), width_, height_);
     // Lay text out with the font the picture is drawn with.
-    engine.GetGraphics().SetFontMetrics(&offscreen_->Text());
+    engine.GetGraphics().SetFontMetrics(&offscreen_->GetText());
 }
 
 void SdlOffscreenBackend::Detach(Engine& engine) {
@@ -25,7 +25,7 @@ void SdlOffscreenBackend::Detach(Engine& engine) {
 }
 
 void SdlOffscreenBackend::SetTextLanguage(std::string_view culture) {
-    if (offscreen_) offscreen_->Text().SetLanguage(culture);
+    if (offscreen_) offscreen_->GetText().SetLanguage(culture);
 }
 
 bool SdlOffscreenBackend::Screenshot(const std::filesystem::path& pngFile) {

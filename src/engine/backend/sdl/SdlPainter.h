@@ -28,7 +28,7 @@ public:
         int triangles = 0;
         int copies = 0;  // quads drawn as rectangle copies
     };
-    const Stats& LastStats() const { return stats_; }
+    const Stats& GetLastStats() const { return stats_; }
 
 private:
     void PaintSprite(const SpriteDraw& d);

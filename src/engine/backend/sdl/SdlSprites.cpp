@@ -103,7 +103,7 @@ SDL_Texture* SdlSprites::Stretched(SDL_Texture* texture, const SDL_Rect& src, in
     return copy;
 }
 
-size_t SdlSprites::StretchedCount() const {
+size_t SdlSprites::GetStretchedCount() const {
     size_t n = 0;
     for (const auto& [key, entry] : stretched_) n += entry.texture != nullptr;
     return n;

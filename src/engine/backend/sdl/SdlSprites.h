@@ -45,7 +45,7 @@ public:
     SDL_Texture* Stretched(SDL_Texture* texture, const SDL_Rect& src, int w, int h);
     // Forgets stretched copies not drawn for a while; call once per painted frame.
     void EndFrame();
-    size_t StretchedCount() const;                           // copies made and kept
+    size_t GetStretchedCount() const;                        // copies made and kept
     static constexpr int kStretchedKeepFrames = 120;         // unused this long: dropped
     static constexpr int64_t kMaxStretchedPixels = 1 << 23;  // 32 MB; past it all are dropped
 

@@ -45,7 +45,7 @@ public:
     // Window pixels per canvas pixel; fonts are opened at size * scale so
     // text stays sharp in a big window. Changing it drops the caches.
     void SetScale(float scale);
-    float Scale() const { return scale_; }
+    float GetScale() const { return scale_; }
     bool HasFont() const { return fontOk_; }
     // The fonts for a culture's text: the game's font (FindGameFont), and for
     // cultures other than Chinese and English the built-in fallback font for labels
@@ -69,7 +69,7 @@ public:
     // Layout measures every label every frame; shaping is the slow part of
     // that, so widths are remembered. Past this many the memo starts over.
     static constexpr size_t kMaxCachedWidths = 4096;
-    size_t CachedRuns() const { return lru_.size(); }
+    size_t GetCachedRuns() const { return lru_.size(); }
 
 private:
     struct Entry {

@@ -139,7 +139,7 @@ void SdlWindowBackend::Attach(Engine& engine) {
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
     // The application icon, for the task bar and the window's corner.
-    std::string icon = engine.GetGraphics().GetSprites().AssetRoot() + "/art/AppIcon.svg";
+    std::string icon = engine.GetGraphics().GetSprites().GetAssetRoot() + "/art/AppIcon.svg";
     if (SDL_RWops* rw = SDL_RWFromFile(icon.c_str(), "rb")) {
         if (SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 128, 128)) {
             SDL_SetWindowIcon(window_, s);
@@ -405,7 +405,7 @@ void SdlWindowBackend::Present(Engine& engine) {
     if (settleAt_ != 0 && SteadySeconds() >= settleAt_) SettleSize();
     if (graphics.FrameChanged() || repaint_ || !afterOwnFrame) {
         repaint_ = false;
-        painter_->Paint(graphics.LastFrame(), viewport_);
+        painter_->Paint(graphics.GetLastFrame(), viewport_);
         const double before = SteadySeconds();
         SDL_RenderPresent(renderer_);
         ++paintCount_;
@@ -426,7 +426,7 @@ bool SdlWindowBackend::Screenshot(const std::filesystem::path& pngFile) {
     if (!engine_) return false;
     SdlOffscreen offscreen(engine_->GetGraphics().GetSprites());
     if (!offscreen.IsValid()) return false;
-    if (!textLanguage_.empty()) offscreen.Text().SetLanguage(textLanguage_);
+    if (!textLanguage_.empty()) offscreen.GetText().SetLanguage(textLanguage_);
     // The offscreen font measures the same as the window's at scale 1, near enough;
     // the picture uses the frame as laid out for the window.
     offscreen.Paint(engine_->GetGraphics().DrawFrame());
