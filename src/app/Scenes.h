@@ -1,5 +1,7 @@
 #pragma once
 
+// The game's scenes and the start-up level given on the command line.
+
 namespace engine {
 class Engine;
 }

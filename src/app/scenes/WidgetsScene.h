@@ -1,5 +1,7 @@
 #pragma once
 
+// The "widgets" developer scene: the UI stack and its widgets at work.
+
 namespace engine {
 class Engine;
 }

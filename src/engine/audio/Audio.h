@@ -1,5 +1,9 @@
 #pragma once
 
+// The engine's sound: clips by resource path and the device that plays
+// them. Starts with a recording (silent) device; the window back end swaps in
+// the real one, which falls back to silence itself when there is no sound card.
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,9 +16,6 @@
 
 namespace engine {
 
-// The engine's sound: clips by resource path and the device that plays
-// them. Starts with a recording (silent) device; the window back end swaps in
-// the real one, which falls back to silence itself when there is no sound card.
 class Audio {
 public:
     // `now`: seconds on the game's unscaled clock (how long silent voices last).

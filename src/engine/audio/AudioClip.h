@@ -1,13 +1,14 @@
 #pragma once
 
+// A sound loaded by resource path ("Audio/click"). Clips never unload, so a
+// clip stays valid for the life of its Audio. The null clip plays nothing.
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
-// A sound loaded by resource path ("Audio/click"). Clips never unload, so a
-// clip stays valid for the life of its Audio. The null clip plays nothing.
 struct AudioClip {
     uint32_t id = 0;  // 0 = none
 

@@ -1,5 +1,9 @@
 #pragma once
 
+// What actually makes sound. Voices are ids > 0 handed out by Play; an id
+// that has finished or was stopped is just not playing any more (never
+// reused for another sound). Volumes are 0..1.
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,9 +12,6 @@
 
 namespace engine {
 
-// What actually makes sound. Voices are ids > 0 handed out by Play; an id
-// that has finished or was stopped is just not playing any more (never
-// reused for another sound). Volumes are 0..1.
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;

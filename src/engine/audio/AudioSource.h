@@ -1,5 +1,12 @@
 #pragma once
 
+// A sound channel on an object: one current clip with its volume and loop
+// flag, plus one-shots laid over it. Disabling or destroying the source
+// silences it.
+//
+// Template properties (all optional): "clip": "Audio/Bgm", "volume" (0..1),
+// "loop", "mute", "playOnAwake" (plays whenever the object is enabled).
+
 #include <string_view>
 #include <vector>
 
@@ -8,12 +15,6 @@
 
 namespace engine {
 
-// A sound channel on an object: one current clip with its volume and loop
-// flag, plus one-shots laid over it. Disabling or destroying the source
-// silences it.
-//
-// Template properties (all optional): "clip": "Audio/Bgm", "volume" (0..1),
-// "loop", "mute", "playOnAwake" (plays whenever the object is enabled).
 class AudioSource : public Component {
 public:
     // Clip

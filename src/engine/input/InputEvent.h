@@ -1,5 +1,8 @@
 #pragma once
 
+// One raw event from a back end. Pointer positions are canvas points
+// (720x1280 reference pixels, origin bottom-left, y up).
+
 #include <string>
 
 #include "engine/render/Vec2.h"
@@ -22,8 +25,6 @@ enum class InputEventType {
     Scroll,       // mouse wheel: scrollDelta in canvas pixels, y up
 };
 
-// One raw event from a back end. Pointer positions are canvas points
-// (720x1280 reference pixels, origin bottom-left, y up).
 struct InputEvent {
     InputEventType type = InputEventType::PointerMove;
     Vec2 position;

@@ -1,12 +1,13 @@
 #pragma once
 
+// A position, Euler rotation (degrees) or scale of a scene object.
+
 #include <cmath>
 
 #include "engine/render/Vec2.h"
 
 namespace engine {
 
-// A position, Euler rotation (degrees) or scale of a scene object.
 struct Vec3 {
     float x = 0;
     float y = 0;

@@ -1,14 +1,15 @@
 #pragma once
 
+// A 2D affine map p' = (a*x + c*y + tx, b*x + d*y + ty): how a drawn rectangle
+// is rotated, scaled and moved onto the canvas. Composing with operator* applies
+// the right-hand map first, like matrices: (parent * child).Apply(p).
+
 #include <cmath>
 
 #include "engine/render/Vec2.h"
 
 namespace engine {
 
-// A 2D affine map p' = (a*x + c*y + tx, b*x + d*y + ty): how a drawn rectangle
-// is rotated, scaled and moved onto the canvas. Composing with operator* applies
-// the right-hand map first, like matrices: (parent * child).Apply(p).
 struct Affine2 {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 

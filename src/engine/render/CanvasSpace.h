@@ -1,10 +1,5 @@
 #pragma once
 
-#include "engine/render/Affine2.h"
-#include "engine/render/Rect.h"
-
-namespace engine {
-
 // The three coordinate spaces of the game and the maps between them.
 //
 // Canvas: reference pixels of the 720x1280 portrait screen, origin at the
@@ -15,6 +10,12 @@ namespace engine {
 // Window: the device pixels of the real window (or screenshot surface), origin
 //   top-left, y down. The canvas is scaled uniformly to fit and centred; the
 //   rest of the window is a letterbox bar.
+
+#include "engine/render/Affine2.h"
+#include "engine/render/Rect.h"
+
+namespace engine {
+
 namespace canvas {
 inline constexpr float kWidth = 720.0f;
 inline constexpr float kHeight = 1280.0f;

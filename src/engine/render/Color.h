@@ -1,13 +1,14 @@
 #pragma once
 
+// A colour with straight (not premultiplied) alpha, each channel 0..1 as the
+// game's data writes them: tints such as (1, 0.98, 0.93) come straight from it.
+
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
 
 namespace engine {
 
-// A colour with straight (not premultiplied) alpha, each channel 0..1 as the
-// game's data writes them: tints such as (1, 0.98, 0.93) come straight from it.
 struct Color {
     float r = 1.0f;
     float g = 1.0f;

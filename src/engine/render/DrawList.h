@@ -1,5 +1,8 @@
 #pragma once
 
+// The calls of one frame, in the order they are drawn: by layer, then by
+// submission. Back ends only read it.
+
 #include <optional>
 #include <string>
 #include <variant>
@@ -72,8 +75,6 @@ struct DrawCommand {
     bool operator==(const DrawCommand&) const = default;
 };
 
-// The calls of one frame, in the order they are drawn: by layer, then by
-// submission. Back ends only read it.
 struct DrawList {
     std::vector<DrawCommand> commands;
     Color clearColor = Color::Black();  // the canvas behind everything

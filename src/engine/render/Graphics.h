@@ -1,5 +1,10 @@
 #pragma once
 
+// Everything that turns the scene into a DrawList once per frame: the sprite
+// library, the renderer, the scene's sprite renderers and the drawers other
+// systems add (the UI's canvases). One per engine; back ends call DrawFrame
+// from Present and draw (or keep) the result.
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,10 +24,6 @@ class SpriteRenderer;
 inline constexpr int kSceneLayer = 0;
 inline constexpr int kOverlayLayer = 1000;
 
-// Everything that turns the scene into a DrawList once per frame: the sprite
-// library, the renderer, the scene's sprite renderers and the drawers other
-// systems add (the UI's canvases). One per engine; back ends call DrawFrame
-// from Present and draw (or keep) the result.
 class Graphics {
 public:
     explicit Graphics(std::string assetRoot = TUBESORT_ASSET_DIR);

@@ -1,5 +1,8 @@
 #pragma once
 
+// What the engine knows about a picture without decoding it: enough for
+// layout ("native size") on a machine with no window at all.
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +24,6 @@ struct SliceBorder {
 // Svg and Png come from files; Pixels are made by the game while it runs (a QR code).
 enum class ImageFormat { Svg, Png, Pixels };
 
-// What the engine knows about a picture without decoding it: enough for
-// layout ("native size") on a machine with no window at all.
 struct ImageInfo {
     ImageFormat format = ImageFormat::Svg;
     float width = 0;   // native width, canvas pixels

@@ -1,5 +1,8 @@
 #pragma once
 
+// Mesh: triangles ready for a back end, and the 9-slice grid that cuts a
+// bordered sprite into them.
+
 #include <vector>
 
 #include "engine/render/DrawList.h"

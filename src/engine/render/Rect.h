@@ -1,11 +1,12 @@
 #pragma once
 
+// An axis-aligned rectangle in canvas pixels: (x, y) is its bottom-left corner
+// because canvas y grows upwards (see render/CanvasSpace.h).
+
 #include <algorithm>
 
 namespace engine {
 
-// An axis-aligned rectangle in canvas pixels: (x, y) is its bottom-left corner
-// because canvas y grows upwards (see render/CanvasSpace.h).
 struct Rect {
     float x = 0;
     float y = 0;

@@ -1,14 +1,5 @@
 #pragma once
 
-#include <string_view>
-#include <vector>
-
-#include "engine/render/DrawList.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/TextLayout.h"
-
-namespace engine {
-
 // The drawing interface of every component that shows something: scene
 // sprites, UI images and texts. It records calls into a DrawList; the back
 // end draws the finished list (the SDL back end) or keeps it for tests to
@@ -18,6 +9,16 @@ namespace engine {
 // Order: later calls draw over earlier ones within a layer; a higher layer
 // draws over a lower one. Scene objects and canvases pick their layer, so
 // they may submit in any order.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextLayout.h"
+
+namespace engine {
+
 class Renderer {
 public:
     Renderer(SpriteLibrary& sprites, FontMetrics& metrics);

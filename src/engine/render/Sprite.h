@@ -1,5 +1,8 @@
 #pragma once
 
+// Sprites: the pictures the game draws, reached by handle, and the library that
+// loads them from the asset folder (and keeps the ones made at run time).
+
 #include <cstdint>
 #include <string>
 #include <string_view>

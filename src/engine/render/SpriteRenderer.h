@@ -1,13 +1,5 @@
 #pragma once
 
-#include "engine/render/ColorTarget.h"
-#include "engine/render/DrawList.h"
-#include "engine/scene/Component.h"
-
-namespace engine {
-
-class Renderer;
-
 // Draws a sprite at its object's world transform: the picture for bottles,
 // balls and other scene objects (UI images draw through the canvas instead).
 // Sizes are world units (1 unit = 100 canvas pixels); the picture is centred
@@ -17,6 +9,15 @@ class Renderer;
 // name) or "texture": "Style_WallPaper/Style1_WallPaper"; "color": [r, g, b, a]
 // or "#RRGGBB[AA]"; "sortingOrder"; "flipX"; "flipY"; "sliced"; "size": [w, h]
 // in world units; "pivot": [x, y]; "raycastTarget".
+
+#include "engine/render/ColorTarget.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Renderer;
+
 class SpriteRenderer : public Component, public IColorTarget {
 public:
     // Picture

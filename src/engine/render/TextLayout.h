@@ -1,5 +1,9 @@
 #pragma once
 
+// Text layout: how lines of rich text break and where each run of one colour
+// lands, measured by a FontMetrics (the back end's real font, or a fixed
+// stand-in headless, so layout is the same code everywhere).
+
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,5 +1,8 @@
 #pragma once
 
+// TextStyle: how a piece of text looks (size, colour, alignment, wrapping,
+// rich-text tags, font family), shared by the UI's Text and the renderer.
+
 #include <string>
 #include <string_view>
 

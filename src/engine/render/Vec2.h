@@ -1,8 +1,9 @@
 #pragma once
 
+// A point or offset in canvas pixels (or world units, where a function says so).
+
 namespace engine {
 
-// A point or offset in canvas pixels (or world units, where a function says so).
 struct Vec2 {
     float x = 0;
     float y = 0;

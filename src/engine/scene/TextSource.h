@@ -1,11 +1,12 @@
 #pragma once
 
+// Implemented by components that show text (labels, input fields), so tools
+// and tests can read what is on screen (Driver::GetText).
+
 #include <string>
 
 namespace engine {
 
-// Implemented by components that show text (labels, input fields), so tools
-// and tests can read what is on screen (Driver::GetText).
 class ITextSource {
 public:
     virtual ~ITextSource() = default;

@@ -1,11 +1,12 @@
 #pragma once
 
+// The frame clock of one engine. The loop writes it at the start of every
+// frame; game code reads it (Engine::GetTime()).
+
 #include <cstdint>
 
 namespace engine {
 
-// The frame clock of one engine. The loop writes it at the start of every
-// frame; game code reads it (Engine::GetTime()).
 struct Time {
     float deltaTime = 0;          // scaled seconds of this frame; fixedDeltaTime inside FixedUpdate
     float unscaledDeltaTime = 0;  // real seconds of this frame, clamped to maximumDeltaTime

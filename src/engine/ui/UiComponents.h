@@ -1,5 +1,7 @@
 #pragma once
 
+// The canvas UI's components, registered under the names templates use.
+
 namespace engine {
 
 // Registers the UI components under the names templates use: "RectTransform",

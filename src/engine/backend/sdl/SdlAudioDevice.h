@@ -1,5 +1,9 @@
 #pragma once
 
+// Sound through SDL_mixer: every clip decoded once into memory, every voice
+// on one mixer channel. Open() fails soft: with no sound card the device
+// logs one line and stays silent, and the game plays on.
+
 #include <SDL_mixer.h>
 
 #include <memory>
@@ -9,9 +13,6 @@
 
 namespace engine {
 
-// Sound through SDL_mixer: every clip decoded once into memory, every voice
-// on one mixer channel. Open() fails soft: with no sound card the device
-// logs one line and stays silent, and the game plays on.
 class SdlAudioDevice final : public AudioDevice {
 public:
     // `now` serves the silent fallback (how long a voice would last).

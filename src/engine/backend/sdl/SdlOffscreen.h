@@ -1,5 +1,9 @@
 #pragma once
 
+// A software-rendered picture of the canvas with no window and no display:
+// what --screenshot and the picture tests draw into. Needs no SDL video
+// driver at all.
+
 #include <SDL.h>
 
 #include <memory>
@@ -12,9 +16,6 @@
 
 namespace engine {
 
-// A software-rendered picture of the canvas with no window and no display:
-// what --screenshot and the picture tests draw into. Needs no SDL video
-// driver at all.
 class SdlOffscreen {
 public:
     // A surface of width x height window pixels (the canvas letterboxed in it).

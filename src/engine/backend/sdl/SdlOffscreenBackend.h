@@ -1,5 +1,9 @@
 #pragma once
 
+// Draws without a window or a display: fixed frame steps like the headless
+// back end, pictures only when a screenshot is asked for. What
+// "tubesort --screenshot out.png" runs on, in CI too.
+
 #include <memory>
 
 #include "engine/backend/Backend.h"
@@ -8,9 +12,6 @@ namespace engine {
 
 class SdlOffscreen;
 
-// Draws without a window or a display: fixed frame steps like the headless
-// back end, pictures only when a screenshot is asked for. What
-// "tubesort --screenshot out.png" runs on, in CI too.
 class SdlOffscreenBackend final : public Backend {
 public:
     explicit SdlOffscreenBackend(int width = 720, int height = 1280,

@@ -1,5 +1,9 @@
 #pragma once
 
+// Draws a finished DrawList onto an SDL renderer: black letterbox bars, the
+// canvas in its clear colour, then every call in order. Consecutive calls on
+// the same texture and clip go to SDL as one batch of triangles.
+
 #include <SDL.h>
 
 #include <vector>
@@ -13,9 +17,6 @@
 
 namespace engine {
 
-// Draws a finished DrawList onto an SDL renderer: black letterbox bars, the
-// canvas in its clear colour, then every call in order. Consecutive calls on
-// the same texture and clip go to SDL as one batch of triangles.
 class SdlPainter {
 public:
     SdlPainter(SDL_Renderer* renderer, SpriteLibrary& library, SdlSprites& sprites, SdlText& text);

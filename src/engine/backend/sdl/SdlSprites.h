@@ -1,5 +1,10 @@
 #pragma once
 
+// Pictures as SDL textures, rasterised from SVG at the size they are shown
+// (PNG loaded as is). A sprite drawn at several sizes keeps one texture per
+// quarter-octave step of its on-screen size, so a scale tween does not
+// rasterise every frame and a shrunken sprite does not shimmer.
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -10,10 +15,6 @@
 
 namespace engine {
 
-// Pictures as SDL textures, rasterised from SVG at the size they are shown
-// (PNG loaded as is). A sprite drawn at several sizes keeps one texture per
-// quarter-octave step of its on-screen size, so a scale tween does not
-// rasterise every frame and a shrunken sprite does not shimmer.
 class SdlSprites {
 public:
     SdlSprites(SDL_Renderer* renderer, SpriteLibrary& library);

@@ -1,5 +1,10 @@
 #pragma once
 
+// Text for the SDL back end: fonts opened per pixel size, measuring for
+// layout, and rendered runs cached as textures. Runs are rendered in their
+// colour (its opacity is applied when drawn): a tint at draw time would make
+// the software renderer blend every pixel the slow way.
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -29,10 +34,6 @@ FontFile FindGameFont(std::string_view culture = "zh-CN");
 // (kFallbackFontName) is GNU FreeSerif when installed. Empty path when there is none.
 FontFile FindFontFamily(std::string_view family);
 
-// Text for the SDL back end: fonts opened per pixel size, measuring for
-// layout, and rendered runs cached as textures. Runs are rendered in their
-// colour (its opacity is applied when drawn): a tint at draw time would make
-// the software renderer blend every pixel the slow way.
 class SdlText : public FontMetrics {
 public:
     // Opens nothing yet; `renderer` makes the textures. With no usable font

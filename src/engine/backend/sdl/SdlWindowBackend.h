@@ -1,5 +1,14 @@
 #pragma once
 
+// The real window: the canvas letterboxed into a resizable window, mouse and
+// touch as pointer events, Escape as the back key, F11 for full screen,
+// focus and minimising as pause and resume, sound through SDL_mixer.
+//
+// Frames keep to the display's refresh rate. A frame that looks the same as
+// the one on screen (Graphics::FrameChanged) is neither drawn nor presented,
+// so a still screen costs next to nothing; the game's time and logic still
+// run every frame.
+
 #include <SDL.h>
 
 #include <functional>
@@ -26,14 +35,6 @@ struct SdlWindowOptions {
     const char* title = "Tube Sort";
 };
 
-// The real window: the canvas letterboxed into a resizable window, mouse and
-// touch as pointer events, Escape as the back key, F11 for full screen,
-// focus and minimising as pause and resume, sound through SDL_mixer.
-//
-// Frames keep to the display's refresh rate. A frame that looks the same as
-// the one on screen (Graphics::FrameChanged) is neither drawn nor presented,
-// so a still screen costs next to nothing; the game's time and logic still
-// run every frame.
 class SdlWindowBackend final : public Backend {
 public:
     explicit SdlWindowBackend(SdlWindowOptions options = {});
