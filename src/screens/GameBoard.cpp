@@ -840,6 +840,8 @@ void GameBoardServices::ShowWinDialog(int stars) {
     ShowTip("UI_GAMEBOARD_LEVEL_CLEARED", std::to_string(stars));
     engine::Tweens::DelayedCall(1.5f, [] {
         if (auto gm = GameManager::Ins()) gm->LoadNextLevel();
+        // As the result screen's next button does: the title and the extra bottle.
+        GameModule::EventOnLevelTitle.Trigger();
     });
 }
 

@@ -113,11 +113,7 @@ void LevelBoard::Show() {
 }
 
 void LevelBoard::Awake() {
-    if (btnBack) {
-        btnBack->onClick.AddListener(*this, [] {
-            if (auto menu = yondo::ui::ModMenu::Ins()) menu->Back(false);
-        });
-    }
+    // btnBack closes the list through its MenuBackBtn, the back key too.
     if (scrollerLevel) {
         // Cells are bound by item index; the infos stay put while the catalogue lives.
         scrollerLevel->SetBinder([this](Ref<GameObject> cell, int index) {

@@ -418,4 +418,63 @@ TEST_F(PlayScreen, ReusedCellsKeepNoCurrentMarker) {
     }
 }
 
+TEST_F(PlayScreen, WinningFillsThePotAndMovesOn) {
+    ASSERT_EQ(Levels().NowLevel(), 1);
+    const int pot = Game().AddBankMoneyNum();
+    // Level 1 is one move from solved: every legal move finishes it.
+    MoveOnce();
+    EXPECT_GT(Game().AddBankMoneyNum(), pot);
+    EXPECT_EQ(TextOf(Board().BankMoney), std::to_string(Game().AddBankMoneyNum()));
+    EXPECT_GT(Board().EffectsAlive(), 0) << "coins fly into the piggy-bank counter";
+    ASSERT_TRUE(driver_->StepUntil([this] { return Levels().NowLevel() == 2; }, 600));
+    driver_->Step(2);
+    EXPECT_EQ(TextOf(Board().TxtTitle), "Level 2");
+    EXPECT_EQ(Board().EffectsAlive(), 0);
+    bool toldStars = false;
+    for (const std::string& tip : Gm().Services().tips)
+        toldStars |= tip.rfind("UI_GAMEBOARD_LEVEL_CLEARED {0}=3", 0) == 0;
+    EXPECT_TRUE(toldStars);
+}
+
+TEST_F(PlayScreen, PropHintOnItsTeachingLevelStopsAtThePress) {
+    PlayLevel(6);
+    EXPECT_TRUE(Board().IsPronGuidePlaying());
+    driver_->StepSeconds(3);
+    EXPECT_TRUE(Shown(Board().guideFingerRedDot));
+    ASSERT_TRUE(Tap(Board().transformBtn));
+    EXPECT_FALSE(Board().IsPronGuidePlaying());
+    EXPECT_FALSE(Shown(Board().guideFingerRedDot));
+    // The undo hint waits for the player's first move.
+    PlayLevel(3);
+    driver_->Step(5);
+    EXPECT_FALSE(Board().IsPronGuidePlaying());
+    MoveOnce();
+    driver_->Step(2);
+    EXPECT_TRUE(Board().IsPronGuidePlaying());
+    // Other levels have none.
+    PlayLevel(10);
+    EXPECT_FALSE(Board().IsPronGuidePlaying());
+}
+
+TEST_F(PlayScreen, LevelListClosesByItsButtonAndTheBackKey) {
+    PlayLevel(20);
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "back key" : "back button");
+        ASSERT_TRUE(Tap(Board().btnLevel));
+        driver_->Step(2);
+        ASSERT_TRUE(LevelBoard::Ins());
+        if (byKey) {
+            driver_->PressBack();
+        } else {
+            ASSERT_TRUE(Tap(LevelBoard::Ins()->btnBack));
+        }
+        driver_->Step(2);
+        EXPECT_FALSE(LevelBoard::Ins());
+        ASSERT_TRUE(GameBoard::Ins());
+        EXPECT_TRUE(Levels().IsLevelStart) << "the countdown runs again";
+        EXPECT_EQ(Levels().NowLevel(), 20);
+        EXPECT_EQ(TextOf(Board().TxtTitle), "Level 20");
+    }
+}
+
 }  // namespace
