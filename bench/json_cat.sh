@@ -5,13 +5,13 @@
 # bench/JsonShapes.h) and the shipped assets/Data.json.
 #
 # For each shape and program: instructions (callgrind, which repeat exactly),
-# the median wall and CPU (user + system) time of several runs and the peak
-# resident memory, then the ratios ours/RapidJSON. On a busy machine the CPU
-# time is the steadier of the two times. Build first:
+# the best wall and CPU (user + system) time of several runs (the machine is
+# shared: the best run is the one least disturbed) and the peak resident
+# memory, then the ratios ours/RapidJSON. Build first:
 #   cmake --preset bench && cmake --build --preset bench -j 8
 #   bench/json_cat.sh [build-dir]          (default build/bench)
 # JSONCAT=path measures another jsoncat (an older build, say) as "ours";
-# RUNS=n sets the timed runs (default 7); NO_CALLGRIND=1 skips instructions.
+# RUNS=n sets the timed runs (default 15); NO_CALLGRIND=1 skips instructions.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,7 +24,7 @@ esac
 ours=${JSONCAT:-$build/tools/jsoncat/jsoncat}
 ref=$build/bench/rapidjson_cat
 shapes=$build/bench/json_shapes
-runs=${RUNS:-7}
+runs=${RUNS:-15}
 for program in "$ours" "$ref" "$shapes"; do
     [[ -x "$program" ]] || { echo "json_cat.sh: $program is missing; build the bench preset" >&2; exit 2; }
 done
@@ -40,9 +40,9 @@ instructions() {  # program input
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/cg.log"
 }
 
-timed() {  # program input -> "median-wall-s median-cpu-s peak-kB" over $runs runs
+timed() {  # program input -> "wall-s cpu-s" (the best of $runs runs), then "peak-kB"
     python3 - "$1" "$2" "$runs" <<'PY'
-import resource, statistics, subprocess, sys, time
+import resource, subprocess, sys, time
 program, path, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
 walls, cpus = [], []
 for _ in range(runs):
@@ -53,7 +53,7 @@ for _ in range(runs):
         walls.append(time.perf_counter() - start)
         after = resource.getrusage(resource.RUSAGE_CHILDREN)
     cpus.append(after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime)
-print(f"{statistics.median(walls):.4f} {statistics.median(cpus):.4f}")
+print(f"{min(walls):.4f} {min(cpus):.4f}")
 PY
     # The peak of the program alone (the children's figure above would also
     # count the forked interpreter).
