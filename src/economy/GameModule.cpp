@@ -93,8 +93,7 @@ engine::Routine WaitForGuide(std::weak_ptr<bool> alive, GameModule* game, bool i
 GameModule::GameModule() = default;
 GameModule::~GameModule() = default;
 
-// ---------------------------------------------------------------------------------
-// Module
+// [SECTION] Module
 
 void GameModule::OnAdded(Client& host) {
     host.AddFrameTick([this](float deltaTime) { FrameUpdate(deltaTime); });
@@ -150,8 +149,7 @@ JPtr<JObject> GameModule::ToJsonValue() const {
     return obj;
 }
 
-// ---------------------------------------------------------------------------------
-// [SECTION] stored values
+// [SECTION] Stored values
 
 int GameModule::PlayerGold() const {
     return ReadPlainInt(kGoldKey, kDefaultGold);
@@ -343,8 +341,7 @@ bool GameModule::IsNewPlayer() {
     return false;
 }
 
-// ---------------------------------------------------------------------------------
-// [SECTION] day, offers, adverts
+// [SECTION] Day, offers, adverts
 
 void GameModule::AddBankMoney() {
     ++AddBankForBuret;

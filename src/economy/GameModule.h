@@ -15,10 +15,6 @@
 // Getters read their store on every call and setters write it at once, so nothing
 // is cached here and nothing but "ModGame" waits for a save.
 
-// [SECTION] events
-// [SECTION] stored values
-// [SECTION] day, offers, adverts
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -58,8 +54,7 @@ public:
     // The review prompt may be offered again after this long without one.
     static constexpr std::int64_t PRAISE_RESET_SECONDS = 259200;
 
-    // ---------------------------------------------------------------------------------
-    // [SECTION] events
+    // Events
     // The game's fifteen events come from GameEvents (EventOnTomorrow,
     // EventRefreshProp, ...); the setters below raise them without arguments.
 
@@ -83,8 +78,7 @@ public:
     // "StampFirstPraise", "IsNoADS", in that order.
     JPtr<JObject> ToJsonValue() const override;
 
-    // ---------------------------------------------------------------------------------
-    // [SECTION] stored values
+    // Stored values
     // Plain store. Setters store what they are given; callers check balances first.
     int PlayerGold() const;  // 300 on first read; raises EventOnRefreshCoinDiamond
     void SetPlayerGold(int value);
@@ -150,8 +144,7 @@ public:
     // the default placement); none is while not connected.
     std::function<bool()> VideoReady;
 
-    // ---------------------------------------------------------------------------------
-    // [SECTION] day, offers, adverts
+    // Day, offers, adverts
     // A bottle was completed: the pot grows by 20 ± 10 coins, up to MAX_BANK_MONEY.
     void AddBankMoney();
     // The cool-down is over and a rewarded video is ready.

@@ -70,8 +70,7 @@ bool GameManager::GuideArrowsOn() const {
     return NowLevel() <= Config().Guide_arrow;
 }
 
-// ---------------------------------------------------------------------------
-// [SECTION] set-up and layout
+// [SECTION] Set-up and layout
 
 int GameManager::InitGrid(int childCount) {
     const int perRow = childCount <= 10 ? 5 : 6;
@@ -347,8 +346,7 @@ void GameManager::HideAllArrows() {
         if (bottle) bottle->HideArrow(true);
 }
 
-// ---------------------------------------------------------------------------
-// [SECTION] moves and win
+// [SECTION] Moves and win
 
 void GameManager::OnBottleClick(Ref<Bottle> bottle) {
     if (!bottle) return;

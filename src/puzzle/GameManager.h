@@ -9,9 +9,8 @@
 // level catalogue through Levels(): the client host's LevelModule, or one set
 // with SetLevels (tests, tools).
 
-// [SECTION] set-up and layout   GameManager.cpp
-// [SECTION] moves and win       GameManager.cpp
-// [SECTION] props               GameManagerProps.cpp
+// Set-up, layout, moves and the win are defined in GameManager.cpp, the props in
+// GameManagerProps.cpp.
 
 #include <array>
 #include <functional>

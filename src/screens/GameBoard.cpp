@@ -1,3 +1,12 @@
+// The play screen's code, in this order:
+//   [SECTION] Opening
+//   [SECTION] Every frame
+//   [SECTION] Redraws
+//   [SECTION] Prop buttons
+//   [SECTION] Hints
+//   [SECTION] Effects
+//   [SECTION] The controller's side
+
 #include "screens/GameBoard.h"
 
 #include <algorithm>
@@ -91,8 +100,7 @@ constexpr float kBaseScale = 0.38f;
 
 }  // namespace
 
-// ---------------------------------------------------------------------------
-// Opening
+// [SECTION] Opening
 
 void GameBoard::Register() {
     RegisterBoardComponents();  // the rows of the board transform
@@ -312,8 +320,7 @@ void GameBoard::OnDestroy() {
     if (GameBoardUIGroup && GameBoardUIGroup->Contains(GetGameObject())) GameBoardUIGroup.reset();
 }
 
-// ---------------------------------------------------------------------------
-// Every frame
+// [SECTION] Every frame
 
 void GameBoard::Update() {
     const LevelModule* levels = Levels();
@@ -399,8 +406,7 @@ void GameBoard::OnGiftClick() {
     }
 }
 
-// ---------------------------------------------------------------------------
-// Redraws
+// [SECTION] Redraws
 
 void GameBoard::ReFreshPropCount() {
     const ClientConfig& config = Config();
@@ -482,8 +488,7 @@ void GameBoard::ChangeScale(int rows) {
     transMain->SetLocalPosition({0, middle / engine::canvas::kPixelsPerUnit, 0});
 }
 
-// ---------------------------------------------------------------------------
-// Prop buttons
+// [SECTION] Prop buttons
 
 void GameBoard::ShowSoon(const char* what) {
     engine::Log::Info("screens", std::string("GameBoard: ") + what + " is not built yet");
@@ -609,8 +614,7 @@ void GameBoard::ClickVip() {
     ShowSoon("the VIP dialog");
 }
 
-// ---------------------------------------------------------------------------
-// Hints
+// [SECTION] Hints
 
 bool GameBoard::IsPronGuidePlaying() const {
     return seq.IsActive();
@@ -706,8 +710,7 @@ void GameBoard::CloseBottleAddGuide() {
     if (guideFingerRedDot && !seq.IsActive()) guideFingerRedDot->SetActive(false);
 }
 
-// ---------------------------------------------------------------------------
-// Effects
+// [SECTION] Effects
 
 int GameBoard::EffectsAlive() const {
     return static_cast<int>(std::count_if(effects_.begin(), effects_.end(),
@@ -776,8 +779,7 @@ void GameBoard::DropPetals(Ref<GameObject> star) {
     }
 }
 
-// ---------------------------------------------------------------------------
-// The controller's side
+// [SECTION] The controller's side
 
 namespace {
 

@@ -38,8 +38,7 @@ constexpr engine::Color kCurrentNumber{0.86f, 0.16f, 0.2f, 1};
 
 }  // namespace
 
-// ---------------------------------------------------------------------------
-// Cell
+// [SECTION] Cell
 
 void LevelItem::Awake() {
     if (auto button = GetComponent<engine::Button>()) {
@@ -86,8 +85,7 @@ void LevelItem::OnClick() {
     }
 }
 
-// ---------------------------------------------------------------------------
-// List
+// [SECTION] List
 
 void LevelBoard::Register() {
     engine::ComponentRegistry::Register<LevelItem>("LevelItem")

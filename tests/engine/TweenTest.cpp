@@ -40,8 +40,7 @@ public:
     float value = 0;
 };
 
-// ---------------------------------------------------------------------------
-// Timing
+// [SECTION] Timing
 
 TEST_F(TweenTest, EndsOnItsExactFrame) {
     struct Case {
@@ -139,8 +138,7 @@ TEST_F(TweenTest, BadFrameTimesCountAsZero) {
     EXPECT_EQ(value, 1.0f);
 }
 
-// ---------------------------------------------------------------------------
-// Loops
+// [SECTION] Loops
 
 TEST_F(TweenTest, LoopTypesShapeEveryLoop) {
     struct Case {
@@ -229,8 +227,7 @@ TEST_F(TweenTest, EndlessLoopsEndEveryLoopOnItsFrame) {
     }
 }
 
-// ---------------------------------------------------------------------------
-// Kill, complete, pause
+// [SECTION] Kill, complete, pause
 
 TEST_F(TweenTest, KillRunsOnKillAndOnCompleteOnlyWhenCompleting) {
     struct Case {
@@ -363,8 +360,7 @@ TEST_F(TweenTest, GotoShowsThatTimeAndPausesUnlessAskedToPlay) {
     EXPECT_NEAR(t.Elapsed(false), 0.0f, 1e-4f);
 }
 
-// ---------------------------------------------------------------------------
-// Values
+// [SECTION] Values
 
 TEST_F(TweenTest, RelativeFromAndFromToPickTheirEnds) {
     struct Case {
@@ -433,8 +429,7 @@ TEST_F(TweenTest, FloatHandsOutEveryStep) {
     EXPECT_EQ(shown.back(), 100);
 }
 
-// ---------------------------------------------------------------------------
-// Time scale
+// [SECTION] Time scale
 
 TEST_F(TweenTest, UnscaledTweensIgnoreAStoppedClock) {
     float scaledValue = 0;
@@ -461,8 +456,7 @@ TEST_F(TweenTest, DelayedCallWaitsItsTimeOnItsClock) {
     EXPECT_EQ(scaledOn, 49);  // the clock was stopped until frame 20
 }
 
-// ---------------------------------------------------------------------------
-// Targets
+// [SECTION] Targets
 
 TEST_F(TweenTest, DeadLinkEndsTheTweenWithoutTouchingTheTarget) {
     struct Target {
@@ -549,8 +543,7 @@ TEST_F(TweenTest, DestroyedTargetObjectEndsItsTween) {
     EXPECT_EQ(tweens.Count(), 0);
 }
 
-// ---------------------------------------------------------------------------
-// Callbacks that change the tween list
+// [SECTION] Callbacks that change the tween list
 
 TEST_F(TweenTest, CallbacksMayCreateAndKillTweensDuringTheUpdate) {
     float a = 0, b = 0, c = 0;

@@ -14,6 +14,11 @@
 //       prints a solution; bottles are numbered from 1 in board order.
 //   levelgen --dump FILE
 //       prints the Level table one row per line (for comparing tables).
+//
+// After the shared helpers, the code runs in this order (main last):
+//   [SECTION] Generate
+//   [SECTION] Verify
+//   [SECTION] Solve
 
 #include <algorithm>
 #include <atomic>
@@ -247,7 +252,7 @@ int ColorCount(const std::vector<std::vector<int>>& bottles) {
     return static_cast<int>(seen.size());
 }
 
-// ---------------------------------------------------------------- generate
+// [SECTION] Generate
 
 struct Generated {
     std::vector<DealtLevel> candidates;  // most wanted first
@@ -375,7 +380,7 @@ int Generate(const Args& a) {
     return 0;
 }
 
-// ---------------------------------------------------------------- verify
+// [SECTION] Verify
 
 // Plays the moves the tutorial hand shows on levels 1 and 2: the ball is the
 // top of the first mixed full bottle, else of the bottle still selected from
@@ -613,7 +618,7 @@ int Verify(const Args& a) {
     return bad == 0 ? 0 : 1;
 }
 
-// ---------------------------------------------------------------- solve
+// [SECTION] Solve
 
 int Solve(const Args& a) {
     std::vector<std::vector<int>> bottles;

@@ -132,7 +132,7 @@ private:
     bool dontDestroyOnLoad_ = false;
 };
 
-// ---- templates -------------------------------------------------------------
+// Template definitions
 
 template <class T>
 T* GameObject::FindComponent() const {

@@ -22,7 +22,7 @@ Scene::~Scene() {
     roots_.clear();
 }
 
-// ---- objects ---------------------------------------------------------------
+// [SECTION] Objects
 
 Ref<GameObject> Scene::Create(std::string name, Ref<GameObject> parent) {
     if (tearingDownAll_) {
@@ -105,7 +105,7 @@ void Scene::DestroyAllRoots(bool keepDontDestroyOnLoad) {
     }
 }
 
-// ---- lifecycle -------------------------------------------------------------
+// [SECTION] Lifecycle
 
 void Scene::Call(Component& c, Hook hook, const char* what) {
     try {
@@ -228,7 +228,7 @@ void Scene::Unlink(GameObject& object) {
     owned.reset();
 }
 
-// ---- frame passes ----------------------------------------------------------
+// [SECTION] Frame passes
 
 void Scene::RunStart() {
     DispatchScope scope(*this);

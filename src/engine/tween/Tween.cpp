@@ -24,8 +24,7 @@ bool IsFreshTweenOf(const TweenNode& node) {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------
-// TweenHandle
+// [SECTION] TweenHandle
 
 template <class Self>
 TweenNode* TweenHandle<Self>::Require(const char* operation) const {
@@ -230,8 +229,7 @@ int TweenHandle<Self>::CompletedLoops() const {
 template class TweenHandle<Tween>;
 template class TweenHandle<Sequence>;
 
-// ---------------------------------------------------------------------------
-// Tween
+// [SECTION] Tween
 
 Tween& Tween::SetRelative(bool relative) {
     TweenNode* node = Require("SetRelative");
@@ -253,8 +251,7 @@ Tween& Tween::From() {
     return *this;
 }
 
-// ---------------------------------------------------------------------------
-// Sequence
+// [SECTION] Sequence
 
 SequenceNode* Sequence::RequireSequence(const char* operation) const {
     TweenNode* node = Require(operation);

@@ -200,8 +200,7 @@ bool TweenManager::IsTweening(ObjectId target) const {
     return false;
 }
 
-// ---------------------------------------------------------------------------
-// Tweens
+// [SECTION] Tweens
 
 namespace Tweens {
 

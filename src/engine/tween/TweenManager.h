@@ -121,7 +121,7 @@ int Count();
 
 }  // namespace Tweens
 
-// ---------------------------------------------------------------------------
+// Template definitions
 
 template <class N>
 N* TweenManager::Add(std::unique_ptr<N> node) {

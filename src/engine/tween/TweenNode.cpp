@@ -17,8 +17,7 @@ constexpr int kMaxLoopsPerMove = 1000;
 
 }  // namespace
 
-// ---------------------------------------------------------------------------
-// TweenNode
+// [SECTION] TweenNode
 
 double TweenNode::FullTime() const {
     if (duration <= 0) return delay;
@@ -174,8 +173,7 @@ void TweenNode::Kill() {
     }
 }
 
-// ---------------------------------------------------------------------------
-// SequenceNode
+// [SECTION] SequenceNode
 
 void SequenceNode::Insert(double start, std::unique_ptr<TweenNode> node) {
     start = std::max(0.0, start);

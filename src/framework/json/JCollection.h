@@ -218,7 +218,7 @@ private:
     ItemList items_;
 };
 
-// [SECTION] JToken::Create
+// JToken::Create, defined here where JObject and JArray are complete
 
 namespace jdetail {
 template <class T>

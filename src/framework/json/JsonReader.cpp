@@ -1,3 +1,8 @@
+// The JSON reader's code, in this order:
+//   [SECTION] Errors
+//   [SECTION] Blanks and comments
+//   [SECTION] Tokens
+
 #include "framework/json/JsonReader.h"
 
 #include <bit>

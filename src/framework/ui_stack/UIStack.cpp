@@ -12,7 +12,7 @@ using engine::Canvas;
 using engine::GameObject;
 using engine::Ref;
 
-// ---- UIGroup ----
+// [SECTION] UIGroup
 
 UIGroup::UIGroup(UIStack& stack, const std::vector<engine::TemplateRef>& templates) : Stack(stack) {
     if (stack.CreateGroupObject) {
@@ -68,7 +68,7 @@ bool UIGroup::Contains(const GameObject& object) const {
     return false;
 }
 
-// ---- UIStack ----
+// [SECTION] UIStack
 
 void UIStack::Awake() {
     ThisCanvas = GetComponent<Canvas>();
