@@ -5,6 +5,7 @@
 #include "client/WordFilterModule.h"
 #include "economy/GameModule.h"
 #include "economy/PlayerModule.h"
+#include "platform/NativeModule.h"
 #include "puzzle/LevelModule.h"
 
 namespace game {
@@ -14,6 +15,7 @@ void AddGameModules(Client& host) {
     // Destroy and of the save document's members. The game's full order, for slotting
     // new ones in: Native, Event, Ads, Analytcs, Login, IAP, Notification, WordFilter,
     // Player, Game, Sign, LuckyTurn, Scan, Level, Shop.
+    host.AddModule<NativeModule>();
     host.AddModule<EventModule>();
     host.AddModule<WordFilterModule>();
     host.AddModule<PlayerModule>();
