@@ -94,7 +94,7 @@ struct Game {
     // Plays level 1 to its win; the longest stretch the main loop spent in one
     // piece (a tap, or a frame) from the first tap to the frame of the win.
     Clock::duration PlayOnce() {
-        game::LevelModule* levels = gm->Levels();
+        game::LevelModule* levels = gm->GetLevels();
         levels->SetNowLevel(1);
         gm->Init(board, false, false);
         levels->IsLevelStart = true;

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const JsonException&) {
         return 0;
     }
-    for (const std::string& name : db.TableNames()) {
+    for (const std::string& name : db.GetTableNames()) {
         auto table = db[name];
         if (!table) __builtin_trap();
         auto reader = table->GetReader();

@@ -157,8 +157,8 @@ int main(int argc, char** argv) {
     }
     engine.Run(options.frames ? *options.frames : -1);
     // Start-up that cannot read the game data ends the run and says why.
-    if (auto host = game::Client::Ins(); host && !host->StartupError().empty()) {
-        std::fprintf(stderr, "tubesort: %s\n", host->StartupError().c_str());
+    if (auto host = game::Client::Ins(); host && !host->GetStartupError().empty()) {
+        std::fprintf(stderr, "tubesort: %s\n", host->GetStartupError().c_str());
         return 3;
     }
     if (options.autoplay) return game::BoardAutoplayExitCode();

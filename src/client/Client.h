@@ -71,10 +71,10 @@ public:
 
     // Why start-up stopped for good (a "Data" resource that does not parse), or empty.
     // The run is ended then; the program reports this text and exits with code 3.
-    const std::string& StartupError() const { return startupError_; }
+    const std::string& GetStartupError() const { return startupError_; }
     // The failure of the last save write, or none: known a frame after the
     // write, or when Flush returns.
-    std::exception_ptr LastSaveError() const { return exception_; }
+    std::exception_ptr GetLastSaveError() const { return exception_; }
 
     // The configuration record, loaded when the host is created.
     std::unique_ptr<ClientConfig> Config;
@@ -100,7 +100,7 @@ public:
         auto it = byType_.find(std::type_index(typeid(T)));
         return it == byType_.end() ? nullptr : static_cast<T*>(it->second);
     }
-    const std::vector<std::unique_ptr<BaseModule>>& Modules() const { return modList_; }
+    const std::vector<std::unique_ptr<BaseModule>>& GetModules() const { return modList_; }
 
     // Frame and pause hooks, which modules add from OnAdded; each list runs in the
     // order added.

@@ -35,11 +35,11 @@ void Ball::MoveTo(Vec3 pos) {
     moveTween = engine::Tweens::Sequence();
     moveTween.Append(engine::Tweens::Move(self, pos, LIFT_TIME).SetEase(Ease::OutBounce))
         .SetTarget(self);
-    if (auto gm = GameManager::Ins()) gm->Services().PlaySound("BallUp");
+    if (auto gm = GameManager::Ins()) gm->GetServices().PlaySound("BallUp");
 }
 
 void Ball::MoveTo(Vec3 posTemp, Vec3 posEnd) {
-    if (auto gm = GameManager::Ins()) gm->Services().PlaySound("BallFly");
+    if (auto gm = GameManager::Ins()) gm->GetServices().PlaySound("BallFly");
     if (ballState != BallState::Ready) return;
     moveTween.Kill();
     engine::Ref<engine::GameObject> self(&GetGameObject());

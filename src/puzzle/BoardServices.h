@@ -7,7 +7,7 @@
 // The defaults run the board alone: sounds play through the engine, tips and
 // statistics are logged, stocks are unlimited, screens that do not exist yet
 // are skipped. GameManager owns one (SetServices), and every call goes
-// through GameManager::Services().
+// through GameManager::GetServices().
 
 #include <string>
 #include <string_view>

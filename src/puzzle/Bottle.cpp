@@ -81,7 +81,7 @@ void Bottle::PushBall(Ref<Bottle> fromBottle, Ref<Ball> ball) {
         commands->PushCommand(Command{ball, fromBottle, Ref<Bottle>(this)});
     }
     PushBall(ball);
-    if (auto gm = GameManager::Ins()) gm->Services().OnGuideBallPlaced();
+    if (auto gm = GameManager::Ins()) gm->GetServices().OnGuideBallPlaced();
 }
 
 void Bottle::PushBall(Ref<Ball> ball) {
@@ -104,7 +104,7 @@ Ref<Ball> Bottle::PeekBall() {
     peekBall = thisBallsStack.back();
     peekBall->MoveTo(BallOnClickPOS ? BallOnClickPOS->GetPosition()
                                     : GetGameObject().GetPosition());
-    if (auto gm = GameManager::Ins()) gm->Services().OnGuideBottleChosen();
+    if (auto gm = GameManager::Ins()) gm->GetServices().OnGuideBottleChosen();
     return peekBall;
 }
 
@@ -159,20 +159,21 @@ void Bottle::ReFreshState(bool isCheckWin) {
 
 void Bottle::PlayCompletion() {
     Ref<GameManager> gm = GameManager::Ins();
-    if (gm) gm->Services().PlaySound("GameWin");
+    if (gm) gm->GetServices().PlaySound("GameWin");
     isPlayerFX = true;
-    if (gm) gm->Services().ResetIdleHint();
+    if (gm) gm->GetServices().ResetIdleHint();
     if (!gm) return;
     if (gm->IsActiveAndEnabled()) gm->StartRoutine(PlayEffectLater(Ref<Bottle>(this)));
-    gm->Services().AddBankMoney();
-    if (GameManager::IsVibrate()) gm->Services().Vibrate(5, 1);
-    if (LevelModule* levels = gm->Levels()) {
+    gm->GetServices().AddBankMoney();
+    if (GameManager::IsVibrate()) gm->GetServices().Vibrate(5, 1);
+    if (LevelModule* levels = gm->GetLevels()) {
         value = levels->LeftOverTime + LevelModule::PER_ADD_TIME;
-        engine::Tweens::To([gm] { return gm && gm->Levels() ? gm->Levels()->LeftOverTime : 0.0f; },
-                           [gm](float t) {
-                               if (gm && gm->Levels()) gm->Levels()->LeftOverTime = t;
-                           },
-                           value, TIME_BONUS_DURATION)
+        engine::Tweens::To(
+            [gm] { return gm && gm->GetLevels() ? gm->GetLevels()->LeftOverTime : 0.0f; },
+            [gm](float t) {
+                if (gm && gm->GetLevels()) gm->GetLevels()->LeftOverTime = t;
+            },
+            value, TIME_BONUS_DURATION)
             .SetTarget(Ref<Bottle>(this));
     }
 }

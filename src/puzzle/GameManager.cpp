@@ -42,13 +42,13 @@ void GameManager::SetLevels(LevelModule* levels) {
     levels_ = levels;
 }
 
-LevelModule* GameManager::Levels() const {
+LevelModule* GameManager::GetLevels() const {
     if (LevelModule* levels = levels_.Get()) return levels;
     if (auto host = Client::Ins()) return host->GetModule<LevelModule>();
     return nullptr;
 }
 
-const ClientConfig& GameManager::Config() const {
+const ClientConfig& GameManager::GetConfig() const {
     if (auto host = Client::Ins(); host && host->Config) return *host->Config;
     static const ClientConfig defaults;
     return defaults;
@@ -62,12 +62,12 @@ void GameManager::SetIsVibrate(bool on) {
 }
 
 int GameManager::NowLevel() const {
-    LevelModule* levels = Levels();
+    LevelModule* levels = GetLevels();
     return levels ? levels->NowLevel() : 1;
 }
 
 bool GameManager::GuideArrowsOn() const {
-    return NowLevel() <= Config().Guide_arrow;
+    return NowLevel() <= GetConfig().Guide_arrow;
 }
 
 // [SECTION] Set-up and layout
@@ -174,7 +174,7 @@ bool GameManager::Init(Ref<GameObject> pos, bool isWin, bool isLoadLevel,
     services_->StopPropHint();
 
     // 2. The layout of the current level, brought into the catalogue's range.
-    LevelModule* levels = Levels();
+    LevelModule* levels = GetLevels();
     if (!levels) {
         engine::Log::Error("board", "no level catalogue; the board cannot be built");
         return false;
@@ -256,7 +256,7 @@ bool GameManager::Init(Ref<GameObject> pos, bool isWin, bool isLoadLevel,
     if (cb) cb();
 
     // 12. Prop tutorials, first match only.
-    const ClientConfig& config = Config();
+    const ClientConfig& config = GetConfig();
     if (level == config.back_rune_unlock) {
         services_->CheckGuide(1);
     } else if (level == config.transform_rune_unlock) {
@@ -400,7 +400,7 @@ bool GameManager::IsWin() {
         if (!b) continue;
         if (b->State != BottleState::Finish && b->State != BottleState::Empty) return false;
     }
-    LevelModule* levels = Levels();
+    LevelModule* levels = GetLevels();
     services_->SendStat("LevelSuccess",
                         {{"level", std::to_string(NowLevel())},
                          {"time", std::to_string(levels ? levels->LeftOverTime : 0.0f)}});
@@ -412,7 +412,7 @@ engine::Routine GameManager::IfWin() {
     if (winning_ || !IsWin()) co_return;
     winning_ = true;
     ++winCount_;
-    LevelModule* levels = Levels();
+    LevelModule* levels = GetLevels();
     if (!levels) co_return;
     const int level = NowLevel();
 
@@ -429,12 +429,12 @@ engine::Routine GameManager::IfWin() {
     // 6.
     co_await engine::WaitForSeconds(1.0f);
     // The catalogue may have gone meanwhile (a restart); without it nothing is kept.
-    levels = Levels();
+    levels = GetLevels();
     if (!levels) co_return;
     // 7.
     services_->ShowWinDialog(stars);
     // 8. Store review; the configuration decides which levels may ask.
-    const ClientConfig& config = Config();
+    const ClientConfig& config = GetConfig();
     if (!services_->IsAlreadyPraise() && services_->IsFirstPraise() &&
         config.IsReviewLevel(level) && config.SupportReview) {
         services_->SetFirstPraise(false);
@@ -459,7 +459,7 @@ engine::Routine GameManager::IfWin() {
 }
 
 void GameManager::LoadNextLevel() {
-    LevelModule* levels = Levels();
+    LevelModule* levels = GetLevels();
     if (!levels) return;
     // 1. Past the last level there is nothing new: the last one is played again.
     const int now = levels->NowLevel();
@@ -507,7 +507,7 @@ void GameManager::RestartGame() {
 }
 
 void GameManager::UnlockLevel(int level) {
-    LevelModule* levels = Levels();
+    LevelModule* levels = GetLevels();
     if (!levels) return;
     const int target = level + 1;
     if (target - 1 > levels->MaxLevel || levels->NowLevel() >= target) return;

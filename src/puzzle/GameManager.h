@@ -5,8 +5,8 @@
 // level or a restart, and holds the board props (undo, shuffle, auto-finish,
 // extra bottle).
 //
-// It reaches the rest of the game through BoardServices (Services()) and the
-// level catalogue through Levels(): the client host's LevelModule, or one set
+// It reaches the rest of the game through BoardServices (GetServices()) and the
+// level catalogue through GetLevels(): the client host's LevelModule, or one set
 // with SetLevels (tests, tools).
 
 // Set-up, layout, moves and the win are defined in GameManager.cpp, the props in
@@ -43,14 +43,14 @@ public:
     ~GameManager() override;
 
     // Collaborators
-    BoardServices& Services() { return *services_; }
+    BoardServices& GetServices() { return *services_; }
     void SetServices(std::unique_ptr<BoardServices> services);
     // The level catalogue: the one set here while it lives, else the client host's;
     // null without either. Valid for the current statement: ask again after a wait.
-    LevelModule* Levels() const;
+    LevelModule* GetLevels() const;
     void SetLevels(LevelModule* levels);
     // The configuration: the client host's, else the defaults.
-    const ClientConfig& Config() const;
+    const ClientConfig& GetConfig() const;
     // Bottle completion vibrates when on (encrypted preference "_isVibrate", default on).
     static bool IsVibrate();
     static void SetIsVibrate(bool on);
@@ -112,7 +112,7 @@ public:
     // The board transform the last set-up used (the play screen's).
     engine::Ref<engine::GameObject> GetBoard() const { return board_; }
     // The win sequences started and those that found the board solved (tests, bots).
-    int WinCount() const { return winCount_; }
+    int GetWinCount() const { return winCount_; }
 
 private:
     engine::Routine IfWin();

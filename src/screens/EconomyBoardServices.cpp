@@ -66,7 +66,7 @@ void EconomyBoardServices::CheckGuide(int propHint) {
     if (!game) return BoardServices::CheckGuide(propHint);
     // The services may be replaced, or the board gone, by the time the guide may show.
     game->CheckGuide(propHint == 1, [propHint] {
-        if (auto gm = GameManager::Ins()) gm->Services().PlayPropGuide(propHint);
+        if (auto gm = GameManager::Ins()) gm->GetServices().PlayPropGuide(propHint);
     });
 }
 

@@ -493,7 +493,7 @@ void GameBoard::ChangeScale(int rows) {
 void GameBoard::ShowSoon(const char* what) {
     engine::Log::Info("screens", std::string("GameBoard: ") + what + " is not built yet");
     if (Ref<GameManager> gm = Manager()) {
-        gm->Services().ShowTip("UI_COMMON_COMING_SOON");
+        gm->GetServices().ShowTip("UI_COMMON_COMING_SOON");
     } else {
         yondo::ui::CommonTip::Show(yondo::LocalizedUtil::T("UI_COMMON_COMING_SOON"));
     }
@@ -507,13 +507,13 @@ void GameBoard::OnRevokeClick() {
     const int unlock = config.back_rune_unlock;
     if (level == unlock && IsPronGuidePlaying()) StopPronGuide();
     if (level < unlock) {
-        gm->Services().ShowTip("UI_GAMEBOARD_CONTENT_PROP_REVOKE", std::to_string(unlock));
+        gm->GetServices().ShowTip("UI_GAMEBOARD_CONTENT_PROP_REVOKE", std::to_string(unlock));
         return;
     }
     GameModule* game = Game();
     if (level == unlock) {
         if (!gm->Undo()) {
-            gm->Services().ShowTip("UI_GAMEBOARD_ONREVOKECLICK");
+            gm->GetServices().ShowTip("UI_GAMEBOARD_ONREVOKECLICK");
             return;
         }
     } else {
@@ -523,14 +523,14 @@ void GameBoard::OnRevokeClick() {
             return;
         }
         if (!gm->Undo()) {
-            gm->Services().ShowTip("UI_GAMEBOARD_ONREVOKECLICK");
+            gm->GetServices().ShowTip("UI_GAMEBOARD_ONREVOKECLICK");
             return;
         }
         game->SetPropRevokeNum(game->PropRevokeNum() - 1);
     }
-    gm->Services().SendStat("UseBackRune",
-                            {{"level", std::to_string(level)},
-                             {"have", std::to_string(game ? game->PropRevokeNum() : 0)}});
+    gm->GetServices().SendStat("UseBackRune",
+                               {{"level", std::to_string(level)},
+                                {"have", std::to_string(game ? game->PropRevokeNum() : 0)}});
 }
 
 void GameBoard::OnTransformClick() {
@@ -540,7 +540,7 @@ void GameBoard::OnTransformClick() {
     const int unlock = Config().transform_rune_unlock;
     if (level == unlock && IsPronGuidePlaying()) StopPronGuide();
     if (level < unlock) {
-        gm->Services().ShowTip("UI_GAMEBOARD_CONTENT_PROP_TRANS", std::to_string(unlock));
+        gm->GetServices().ShowTip("UI_GAMEBOARD_CONTENT_PROP_TRANS", std::to_string(unlock));
         return;
     }
     GameModule* game = Game();
@@ -555,9 +555,9 @@ void GameBoard::OnTransformClick() {
         gm->transformBall();
         game->SetPropTransNum(game->PropTransNum() - 1);
     }
-    gm->Services().SendStat("UseTransformRune",
-                            {{"level", std::to_string(level)},
-                             {"have", std::to_string(game ? game->PropTransNum() : 0)}});
+    gm->GetServices().SendStat("UseTransformRune",
+                               {{"level", std::to_string(level)},
+                                {"have", std::to_string(game ? game->PropTransNum() : 0)}});
 }
 
 void GameBoard::OnAutoFinishClick() {
@@ -567,7 +567,7 @@ void GameBoard::OnAutoFinishClick() {
     const int unlock = Config().seek_rune_unlock;
     if (level == unlock && IsPronGuidePlaying()) StopPronGuide();
     if (level < unlock) {
-        gm->Services().ShowTip("UI_GAMEBOARD_CONTENT_PROP_AUTO", std::to_string(unlock));
+        gm->GetServices().ShowTip("UI_GAMEBOARD_CONTENT_PROP_AUTO", std::to_string(unlock));
         return;
     }
     GameModule* game = Game();
@@ -582,9 +582,9 @@ void GameBoard::OnAutoFinishClick() {
         gm->AutoFinish();
         game->SetPropMagicNum(game->PropMagicNum() - 1);
     }
-    gm->Services().SendStat("UseSeekRune",
-                            {{"level", std::to_string(level)},
-                             {"have", std::to_string(game ? game->PropMagicNum() : 0)}});
+    gm->GetServices().SendStat("UseSeekRune",
+                               {{"level", std::to_string(level)},
+                                {"have", std::to_string(game ? game->PropMagicNum() : 0)}});
 }
 
 void GameBoard::OnAddBottleClick() {

@@ -270,7 +270,7 @@ TEST_F(ClientTest, ARefusedSaveIsSaidOnceUntilOneGetsThrough) {
     }
     EXPECT_FALSE(host_->Flush());
     engine::DiskFaults::SetFull(false);
-    EXPECT_TRUE(host_->LastSaveError());
+    EXPECT_TRUE(host_->GetLastSaveError());
     EXPECT_EQ(log.Count("saving failed"), 1);
     EXPECT_EQ(SaveFile().value_or(""), good);
     host_->SaveData();
@@ -472,7 +472,7 @@ TEST_F(ClientTest, UnreadableDataStopsStartUpWithAClearMessage) {
         EXPECT_FALSE(Client::IsInited());
         EXPECT_TRUE(journal_.empty());
         EXPECT_EQ(done_, 0);
-        EXPECT_NE(host_->StartupError().find("the game data \"Data\" cannot be read"),
+        EXPECT_NE(host_->GetStartupError().find("the game data \"Data\" cannot be read"),
                   std::string::npos);
         EXPECT_TRUE(log.Contains("cannot be read"));
         EXPECT_TRUE(engine_->IsQuitRequested());

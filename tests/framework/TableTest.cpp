@@ -15,7 +15,7 @@ std::string LoadError(std::string_view text) {
         db.Load(text);
     } catch (const JsonException& e) {
         EXPECT_FALSE(db.Inited());
-        EXPECT_TRUE(db.TableNames().empty());
+        EXPECT_TRUE(db.GetTableNames().empty());
         return e.what();
     }
     return "<no error>";
@@ -119,7 +119,7 @@ TEST(JsonLiteDB, SecondLoadReplacesEveryTable) {
     db.Load("{'A':{'Columes':['y'],'Values':[]}}");
     EXPECT_FALSE(db["B"]);
     EXPECT_EQ(db["A"]->GetColumeOrdinal("x"), -1);
-    EXPECT_EQ(db.TableNames(), std::vector<std::string>{"A"});
+    EXPECT_EQ(db.GetTableNames(), std::vector<std::string>{"A"});
     // A reader taken before the reload still reads the table it was given.
     ASSERT_TRUE(reader.Read());
     EXPECT_EQ(reader["x"]->AsInt(), 1);

@@ -186,7 +186,7 @@ TEST_F(ShuffleTest, AutoFinishGathersTheColourOfTheFirstPickFromTheWholeBoard) {
     EXPECT_EQ(B(1)->State, BottleState::Finish);
     EXPECT_EQ(B(2)->State, BottleState::Finish);
     driver.StepSeconds(1.1);
-    EXPECT_EQ(gm->WinCount(), 1);
+    EXPECT_EQ(gm->GetWinCount(), 1);
     EXPECT_EQ(services->winDialogs.size(), 1u);
 }
 

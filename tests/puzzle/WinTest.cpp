@@ -35,8 +35,8 @@ TEST_F(WinTest, ABottleCompleteFromTheStartCelebratesOnceAndAddsItsBonus) {
     driver.StepSeconds(0.25);
     EXPECT_FLOAT_EQ(levels.LeftOverTime, 90.0f + LevelModule::PER_ADD_TIME);
     driver.StepSeconds(0.8);
-    EXPECT_EQ(ActiveEffects(), 0);  // parked again a second after it played
-    EXPECT_EQ(gm->WinCount(), 0);   // checked, not won
+    EXPECT_EQ(ActiveEffects(), 0);    // parked again a second after it played
+    EXPECT_EQ(gm->GetWinCount(), 0);  // checked, not won
 
     B(3)->ReFreshState(true);  // a later refresh does not celebrate again
     EXPECT_EQ(services->Count("GameWin"), 1);
@@ -67,7 +67,7 @@ TEST_F(WinTest, TheWinSequenceRunsInItsOrder) {
     EXPECT_EQ(levels.UnlockedLevel(), 2);
     EXPECT_EQ(levels.dicLevelInfo.at(1).StarsCount, 2);
     for (const auto& b : gm->bottlesList) EXPECT_FALSE(b->isPlayerFX);
-    EXPECT_EQ(gm->WinCount(), 1);
+    EXPECT_EQ(gm->GetWinCount(), 1);
     EXPECT_FLOAT_EQ(levels.LeftOverTime, 80.0f);
 }
 
@@ -83,9 +83,9 @@ TEST_F(WinTest, ACatalogueGoneDuringTheWinWaitEndsTheSequence) {
     ASSERT_TRUE(gm->Init(board, false, false));
     ASSERT_TRUE(Tap(2));
     ASSERT_TRUE(Tap(1));
-    EXPECT_EQ(gm->WinCount(), 1);
+    EXPECT_EQ(gm->GetWinCount(), 1);
     own.reset();
-    EXPECT_EQ(gm->Levels(), nullptr);  // no host in this fixture either
+    EXPECT_EQ(gm->GetLevels(), nullptr);  // no host in this fixture either
     driver.StepSeconds(1.05);
     EXPECT_TRUE(services->winDialogs.empty());
 }
@@ -150,12 +150,12 @@ TEST_F(WinTest, ABoardBuiltAfterAWinIsNeverWonUnplayed) {
         ASSERT_TRUE(Tap(2));
         ASSERT_TRUE(Tap(1));
         driver.StepSeconds(1.05);
-        const int wins = gm->WinCount();
+        const int wins = gm->GetWinCount();
         const size_t dialogs = services->winDialogs.size();
         c.next(*gm, levels);
         driver.StepSeconds(1.05);
         EXPECT_EQ(levels.NowLevel(), 2);
-        EXPECT_EQ(gm->WinCount(), wins) << "won without a move";
+        EXPECT_EQ(gm->GetWinCount(), wins) << "won without a move";
         EXPECT_EQ(services->winDialogs.size(), dialogs);
         EXPECT_EQ(levels.UnlockedLevel(), 2);
         EXPECT_EQ(B(1)->State, BottleState::Finish);
@@ -189,7 +189,7 @@ TEST_F(WinTest, ARestartStartsTheAttemptAfreshWithTheShopsStyles) {
     ASSERT_TRUE(Tap(2));
     ASSERT_TRUE(Tap(1));
     driver.StepSeconds(1.05);
-    ASSERT_EQ(gm->WinCount(), 1);
+    ASSERT_EQ(gm->GetWinCount(), 1);
     ASSERT_EQ(gm->UseExtraBottle(), game::ExtraBottleResult::Added);
 
     services->styles = {3, 2, 5};  // chosen in the shop meanwhile
@@ -206,7 +206,7 @@ TEST_F(WinTest, ARestartStartsTheAttemptAfreshWithTheShopsStyles) {
     ASSERT_TRUE(Tap(2));
     ASSERT_TRUE(Tap(1));
     driver.StepSeconds(1.05);
-    EXPECT_EQ(gm->WinCount(), 2);
+    EXPECT_EQ(gm->GetWinCount(), 2);
 }
 
 }  // namespace

@@ -108,10 +108,10 @@ protected:
         return n;
     }
     std::string LastTip() const {
-        const auto& tips = GameManager::Ins()->Services().tips;
+        const auto& tips = GameManager::Ins()->GetServices().tips;
         return tips.empty() ? "" : tips.back();
     }
-    size_t TipCount() const { return GameManager::Ins()->Services().tips.size(); }
+    size_t TipCount() const { return GameManager::Ins()->GetServices().tips.size(); }
 
     tubesort_test::TempDir data_{"tubesort-play"};
     std::unique_ptr<engine::Driver> driver_;
@@ -431,7 +431,7 @@ TEST_F(PlayScreen, WinningFillsThePotAndMovesOn) {
     EXPECT_EQ(TextOf(Board().TxtTitle), "Level 2");
     EXPECT_EQ(Board().EffectsAlive(), 0);
     bool toldStars = false;
-    for (const std::string& tip : Gm().Services().tips)
+    for (const std::string& tip : Gm().GetServices().tips)
         toldStars |= tip.rfind("UI_GAMEBOARD_LEVEL_CLEARED {0}=3", 0) == 0;
     EXPECT_TRUE(toldStars);
 }

@@ -88,7 +88,7 @@ protected:
         }
         if (Services().won) {
             Services().won = false;
-            engine::Log::Info("board", "level " + std::to_string(gm_->Levels()->NowLevel()) +
+            engine::Log::Info("board", "level " + std::to_string(gm_->GetLevels()->NowLevel()) +
                                            " won with " + std::to_string(Services().lastStars) +
                                            " stars");
             StartRoutine(NextLevelSoon());
@@ -97,12 +97,12 @@ protected:
 
 private:
     // The controller owns the services it was given at Start.
-    BoardSceneServices& Services() { return static_cast<BoardSceneServices&>(gm_->Services()); }
+    BoardSceneServices& Services() { return static_cast<BoardSceneServices&>(gm_->GetServices()); }
 
     // Sets the current level up; the countdown runs as it does on the play screen.
     bool Build() {
         if (!gm_->Init(board, false, false)) return false;
-        if (LevelModule* levels = gm_->Levels()) levels->IsLevelStart = true;
+        if (LevelModule* levels = gm_->GetLevels()) levels->IsLevelStart = true;
         return true;
     }
 
@@ -125,12 +125,13 @@ private:
     engine::Routine Autoplay() {
         ::game::Autoplay& state = AutoplayState();
         co_await engine::WaitUntil([] {
-            return Client::IsInited() || (Client::Ins() && !Client::Ins()->StartupError().empty());
+            return Client::IsInited() ||
+                   (Client::Ins() && !Client::Ins()->GetStartupError().empty());
         });
-        LevelModule* levels = gm_->Levels();
+        LevelModule* levels = gm_->GetLevels();
         if (!levels || !Client::IsInited()) {
             // Bad game data is reported by the command line with its reason.
-            if (!Client::Ins() || Client::Ins()->StartupError().empty()) {
+            if (!Client::Ins() || Client::Ins()->GetStartupError().empty()) {
                 std::fprintf(stderr, "autoplay: the level catalogue did not start\n");
             }
             state.failures = 1;

@@ -101,7 +101,7 @@ public:
     // A reader of the named table, or none (one "tables" line logged) when the
     // data lacks it.
     std::optional<TableReader> GetReader(std::string_view name) const;
-    const std::vector<std::string>& TableNames() const { return names_; }
+    const std::vector<std::string>& GetTableNames() const { return names_; }
 
 private:
     std::unordered_map<std::string, std::shared_ptr<const Table>, detail::NameHash, std::equal_to<>>
