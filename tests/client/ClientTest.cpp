@@ -207,13 +207,13 @@ TEST_F(ClientTest, FirstStartInitialisesEveryModuleWithAnEmptyDocumentAndWritesN
     EXPECT_TRUE(log.Contains("客户端开始初始化"));
     EXPECT_TRUE(log.Contains("[客户端]初始化完成"));
     // The game's own modules come first, in their fixed order.
-    ASSERT_EQ(host_->Modules().size(), 8u);
-    EXPECT_EQ(host_->Modules()[0].get(), host_->GetModule<game::NativeModule>());
-    EXPECT_EQ(host_->Modules()[1].get(), host_->GetModule<game::EventModule>());
-    EXPECT_EQ(host_->Modules()[2].get(), host_->GetModule<game::WordFilterModule>());
-    EXPECT_EQ(host_->Modules()[3].get(), host_->GetModule<game::PlayerModule>());
-    EXPECT_EQ(host_->Modules()[4].get(), host_->GetModule<game::GameModule>());
-    EXPECT_EQ(host_->Modules()[5].get(), host_->GetModule<game::LevelModule>());
+    ASSERT_EQ(host_->GetModules().size(), 8u);
+    EXPECT_EQ(host_->GetModules()[0].get(), host_->GetModule<game::NativeModule>());
+    EXPECT_EQ(host_->GetModules()[1].get(), host_->GetModule<game::EventModule>());
+    EXPECT_EQ(host_->GetModules()[2].get(), host_->GetModule<game::WordFilterModule>());
+    EXPECT_EQ(host_->GetModules()[3].get(), host_->GetModule<game::PlayerModule>());
+    EXPECT_EQ(host_->GetModules()[4].get(), host_->GetModule<game::GameModule>());
+    EXPECT_EQ(host_->GetModules()[5].get(), host_->GetModule<game::LevelModule>());
     EXPECT_EQ(host_->GetModule<game::LevelModule>()->MaxLevel, 1);
     EXPECT_EQ(host_->GetModule<game::WordFilterModule>()->filterWords(),
               (std::vector<std::string>{"alpha", "beta"}));
