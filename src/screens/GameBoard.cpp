@@ -623,7 +623,7 @@ bool GameBoard::IsPronGuidePlaying() const {
 void GameBoard::StopPronGuide() {
     seq.Kill();
     if (guideFingerRedDot) {
-        if (pronAim_) guideFingerRedDot->SetPosition(pronAim_->GetPosition());
+        guideFingerRedDot->SetLocalPosition({});
         guideFingerRedDot->SetLocalScale(Vec3::One());
         guideFingerRedDot->SetActive(false);
     }
@@ -645,11 +645,12 @@ void GameBoard::PlayPronGuide(int PronType) {
                                  : PronType == 2 ? transformBtn
                                                  : autoFinishBtn;
     if (!aim || !guideFingerRedDot) return;
-    pronAim_ = aim;
     Ref<GameObject> dot = guideFingerRedDot;
     Ref<GameObject> hand = guideFinger;
     Ref<engine::Image> dotPicture = dot->GetComponent<engine::Image>();
-    dot->SetPosition(aim->GetPosition());
+    // The hand lives under what it points at (UI positions are local to their anchors).
+    dot->SetParent(aim, false);
+    dot->SetLocalPosition({});
     seq = engine::Tweens::Sequence();
     seq.AppendCallback([dot, hand] {
         if (dot) dot->SetActive(true);
@@ -680,16 +681,20 @@ void GameBoard::StartAddBottleGuide() {
     guideTweenSeq.Kill();
     Ref<GameObject> dot = guideFingerRedDot;
     Ref<engine::Image> dotPicture = dot->GetComponent<engine::Image>();
-    const Vec3 home = guidefingerPOS->GetPosition();
-    const Vec3 target = btnBottle->GetGameObject().GetPosition();
-    dot->SetPosition(home);
+    // From its home to the button, in the home's own anchored pixels.
+    dot->SetParent(guidefingerPOS, false);
+    const Vec3 home{};
+    const Vec3 target =
+        CanvasCentre(Ref<GameObject>(&btnBottle->GetGameObject())) - CanvasCentre(guidefingerPOS);
+    dot->SetLocalPosition(home);
     dot->SetActive(true);
     if (guideFinger) guideFinger->SetActive(true);
     guideTweenSeq = engine::Tweens::Sequence();
     guideTweenSeq.AppendCallback([dot, home] {
-        if (dot) dot->SetPosition(home);
+        if (dot) dot->SetLocalPosition(home);
     });
-    guideTweenSeq.Append(engine::Tweens::Move(dot, target, 2.0f).SetEase(engine::Ease::Linear));
+    guideTweenSeq.Append(
+        engine::Tweens::LocalMove(dot, target, 2.0f).SetEase(engine::Ease::Linear));
     guideTweenSeq.Append(engine::Tweens::Scale(dot, 0.8f, 0.5f).SetEase(engine::Ease::Linear));
     guideTweenSeq.AppendCallback([dotPicture] {
         if (dotPicture) dotPicture->SetEnabled(true);

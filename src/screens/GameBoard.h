@@ -145,7 +145,6 @@ private:
 
     int starsShown_ = 3;
     std::vector<engine::Ref<engine::GameObject>> effects_;
-    engine::Ref<engine::GameObject> pronAim_;
 };
 
 // The controller's services while the play screen is up: the economy's answers
