@@ -14,13 +14,14 @@ if [[ $rc -ne 1 ]] || ! grep -q "use --headless" <<<"$err"; then
 fi
 
 # No display and no driver named: SDL would fall back to one that shows nothing
-# (and the game would run unseen until killed); the game stops at once instead.
+# (and the game would run unseen until killed); the game stops at once instead,
+# with its one line and nothing from the display libraries.
 start=$(date +%s%N)
 err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
       timeout 60 "$tubesort" --data-dir "$d/data" 2>&1); rc=$?
 ms=$(( ($(date +%s%N) - start) / 1000000 ))
-if [[ $rc -ne 1 ]] || ! grep -q "no display (use --headless)" <<<"$err"; then
-    echo "FAIL: no display, no driver named -> exit $rc after $ms ms: $err"; fail=1
+if [[ $rc -ne 1 ]] || [[ "$err" != "tubesort: no display (use --headless)" ]]; then
+    echo "FAIL: no display, no driver named -> exit $rc after $ms ms, said: $err"; fail=1
 fi
 
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 "$tubesort" --frames 30 --data-dir "$d/data"; rc=$?

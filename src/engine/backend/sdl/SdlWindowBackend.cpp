@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -111,6 +112,16 @@ SdlWindowBackend::~SdlWindowBackend() {
 
 void SdlWindowBackend::Attach(Engine& engine) {
     engine_ = &engine;
+    // With no display to talk to and no driver named, probing would only let
+    // the Wayland library complain on stderr before we say the same.
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!named || !*named) && (!x11 || !*x11) && (!wayland || !*wayland)) {
+        Log::Info("sdl", "neither DISPLAY nor WAYLAND_DISPLAY is set");
+        openError_ = "no display (use --headless)";
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Info("sdl", std::string("no video driver: ") + SDL_GetError());
         openError_ = "no display (use --headless)";
