@@ -18,7 +18,6 @@
 #include "client/Delegate.h"
 #include "economy/GameModule.h"
 #include "economy/PlayerModule.h"
-#include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/random/Random.h"
@@ -189,11 +188,8 @@ void GameBoard::Awake() {
     if (btnWithdraw) btnWithdraw->onClick.AddListener(*this, [this] { ShowSoon("piggy"); });
     if (btnBank) btnBank->onClick.AddListener(*this, [this] { ShowSoon("piggy"); });
     if (gamePauseBtn) gamePauseBtn->onClick.AddListener(*this, [this] { ShowSoon("pause"); });
-    if (btnMore) {
-        btnMore->onClick.AddListener(*this, [this] {
-            GetEngine().GetApplication().OpenURL("https://tubesort.example/more-games");
-        });
-    }
+    // The publisher's page opens through the native side, which comes later.
+    if (btnMore) btnMore->onClick.AddListener(*this, [this] { ShowSoon("more games"); });
     if (GoVip) {
         if (auto vip = GoVip->GetComponent<engine::Button>()) {
             vip->onClick.AddListener(*this, &GameBoard::ClickVip);

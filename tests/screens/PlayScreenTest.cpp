@@ -477,4 +477,20 @@ TEST_F(PlayScreen, LevelListClosesByItsButtonAndTheBackKey) {
     }
 }
 
+TEST_F(PlayScreen, ButtonsOfScreensStillToComeSayComingSoon) {
+    const Ref<GameObject> buttons[] = {ObjectOf(Board().gamePauseBtn), ObjectOf(Board().btnBank),
+                                       ObjectOf(Board().btnWithdraw), Board().GoVip};
+    for (const Ref<GameObject>& button : buttons) {
+        ASSERT_TRUE(button);
+        SCOPED_TRACE(button->GetName());
+        if (!Shown(button)) continue;  // VIP: only while purchases are on and the player is not VIP
+        const size_t before = TipCount();
+        ASSERT_TRUE(driver_->Tap(button));
+        EXPECT_EQ(TipCount(), before + 1);
+        EXPECT_EQ(LastTip(), "UI_COMMON_COMING_SOON");
+    }
+    EXPECT_FALSE(LevelBoard::Ins());
+    EXPECT_TRUE(Levels().IsLevelStart);
+}
+
 }  // namespace
