@@ -37,10 +37,15 @@ const char* const kEvents[] = {"Config.Update", "IAP.Update", "IAP.Result", "Use
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = (fuzzsupport::QuietLog(), true);
-    (void)quiet;
-    engine::Driver driver;
-    engine::Ref<Host> host = driver.GetScene().Create("Host")->AddComponent<Host>();
+    // One engine for the run: making one per input (data folder, preference
+    // database, disk writer) would be most of the time spent.
+    static engine::Driver& driver = []() -> engine::Driver& {
+        fuzzsupport::QuietLog();
+        static engine::Driver made;
+        return made;
+    }();
+    engine::Ref<engine::GameObject> hostObject = driver.GetScene().Create("Host");
+    engine::Ref<Host> host = hostObject->AddComponent<Host>();
     auto registry = std::make_shared<NativeDelegate>(host);
     auto listener =
         std::make_shared<AndroidDelegate>(driver.GetEngine().GetMainThreadQueue(), registry);
@@ -96,5 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     listener->Detach();
     listener->onCallback(1, "{}");
     Check(driver.GetEngine().GetMainThreadQueue().GetPendingCount() == 0);
+    driver.GetScene().Destroy(hostObject);
+    driver.Step(1);
     return 0;
 }
