@@ -14,6 +14,9 @@
 
 namespace yondo::jpool {
 
+// Under AddressSanitizer every block comes from the heap so the checker sees
+// each one; the pool itself is then left out.
+#ifndef JPOOL_USE_HEAP
 namespace {
 
 constexpr size_t GRAIN = 8;
@@ -59,6 +62,7 @@ void* Carve(size_t bytes) {
 }
 
 }  // namespace
+#endif
 
 void* Allocate(size_t size) {
 #ifdef JPOOL_USE_HEAP
