@@ -227,7 +227,13 @@ std::vector<std::uint64_t> LayoutShape(const Board& board) {
             int c = Ball(w, h);
             std::uint32_t place = static_cast<std::uint32_t>(((n - 1) << 2) | h);
             std::uint32_t& p = places[c];
-            int k = balls[c]++;
+            // Eight places fit; past that (no level holds so many balls of a
+            // colour) the smallest eight are kept, whatever the bottle order.
+            int k = std::min(balls[c]++, 8);
+            if (k == 8) {
+                if (((p >> 28) & 0xF) <= place) continue;
+                k = 7;
+            }
             while (k > 0 && ((p >> (4 * (k - 1))) & 0xF) > place) {
                 p = (p & ~(0xFu << (4 * k))) | (((p >> (4 * (k - 1))) & 0xF) << (4 * k));
                 --k;

@@ -171,3 +171,14 @@ TEST(Layout, ShapeKeepsEveryBoardTheKeyMatches) {
     }
     EXPECT_GT(told, 35);
 }
+
+// A cell may give a colour more balls than a level holds; the shape still
+// ignores bottle order and colour names.
+TEST(Layout, ShapeOfAColourPastEightBalls) {
+    const std::vector<std::vector<int>> lists = {{1, 1, 1, 1}, {2, 1, 1},    {1, 2, 1, 1},
+                                                 {1, 1},       {2, 1, 2, 1}, {1, 1, 1, 2}};
+    std::vector<std::vector<int>> twin(lists.rbegin(), lists.rend());
+    for (auto& bottle : twin)
+        for (int& c : bottle) c = 3 - c;
+    EXPECT_EQ(LayoutShape(MakeBoard(lists)), LayoutShape(MakeBoard(twin)));
+}
