@@ -5,10 +5,12 @@
 #include "client/Client.h"
 #include "economy/GameModule.h"
 #include "economy/PlayerModule.h"
+#include "engine/core/Log.h"
 #include "framework/localization/LocalizedUtil.h"
 #include "framework/widgets/AudioManager.h"
 #include "framework/widgets/CommonTip.h"
 #include "framework/widgets/ModMenu.h"
+#include "platform/NativeModule.h"
 #include "puzzle/GameManager.h"
 
 namespace game {
@@ -23,6 +25,19 @@ GameModule* Game() {
 PlayerModule* Player() {
     auto host = Client::Ins();
     return host ? host->GetModule<PlayerModule>() : nullptr;
+}
+
+// Runs `call` on the host's bridge, if there is one.
+template <class F>
+void OnNative(const char* what, F call) {
+    auto host = Client::Ins();
+    NativeModule* native = host ? host->GetModule<NativeModule>() : nullptr;
+    if (!native) return;
+    try {
+        call(*native);
+    } catch (const NativeException& e) {
+        engine::Log::Warning("board", std::string(what) + ": " + e.what());
+    }
 }
 
 }  // namespace
@@ -103,6 +118,14 @@ void EconomyBoardServices::ShowTip(std::string_view key, std::string_view arg) {
     if (!yondo::ui::ModTip::Ins()) return;
     yondo::ui::CommonTip::Show(arg.empty() ? yondo::LocalizedUtil::T(key)
                                            : yondo::LocalizedUtil::T(key, arg));
+}
+
+void EconomyBoardServices::Vibrate(int duration, int amplitude) {
+    OnNative("vibrate", [&](NativeModule& native) { native.Vibrator(duration, amplitude); });
+}
+
+void EconomyBoardServices::RequestReview() {
+    OnNative("review", [](NativeModule& native) { native.Review(); });
 }
 
 }  // namespace game

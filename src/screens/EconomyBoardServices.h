@@ -2,7 +2,8 @@
 // What the board asks of the economy, answered by the live host's GameModule and
 // PlayerModule: the pot a completed bottle fills, the gift bar's increment and the
 // won-level count of a win, the move flag the prop tutorial waits for, the review
-// prompt's state, and the extra bottle paid from the VIP's daily bottles or the
+// prompt's state (the prompt itself and the bottle's shake through the native
+// bridge), and the extra bottle paid from the VIP's daily bottles or the
 // bought ones. Everything else keeps the stand-in behaviour of BoardServices, and so
 // does everything here while no host runs (a board on its own).
 
@@ -29,6 +30,10 @@ public:
     // player's volume counts) and the floating tip.
     void PlaySound(std::string_view clip) override;
     void ShowTip(std::string_view key, std::string_view arg = {}) override;
+    // Through the host's native bridge; a call the device side refuses is logged and
+    // the board goes on.
+    void Vibrate(int duration, int amplitude) override;
+    void RequestReview() override;
 };
 
 }  // namespace game

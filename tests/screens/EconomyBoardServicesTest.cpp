@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "economy/EconomyFixture.h"
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/BallManager.h"
@@ -90,6 +91,20 @@ TEST_F(EconomyBoardServicesTest, AWonLevelReachesTheWallet) {
     // The stand-in's own counters stay untouched.
     EXPECT_EQ(services_->playNum, 0);
     EXPECT_EQ(services_->addProgressNum, 0);
+}
+
+TEST_F(EconomyBoardServicesTest, ACompletedBottleShakesOnlyWithVibrationOn) {
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        GameManager::SetIsVibrate(on);
+        ASSERT_TRUE(gm_->Init(board_, false, false));
+        driver_->Step(2);
+        engine::LogCapture log;
+        Move(1, 3);
+        Move(2, 1);  // [1,1,1,1] completed
+        driver_->Step(2);
+        EXPECT_EQ(log.Count("device: vibrate 5 ms at amplitude 1"), on ? 1 : 0);
+    }
 }
 
 TEST_F(EconomyBoardServicesTest, ExtraBottleIsPaidFromTheRightStock) {
