@@ -64,6 +64,7 @@ std::vector<SpriteRenderer*> Graphics::SortedSprites() {
 
 const DrawList& Graphics::DrawFrame() {
     ++frames_;
+    undrawn_ = false;
     renderer_.BeginFrame();
     renderer_.SetClearColor(clearColor_);
     renderer_.SetLayer(kSceneLayer);

@@ -42,11 +42,21 @@ public:
     // Builds this frame's DrawList: scene sprites by sorting order, then every
     // drawer. Valid until the next call.
     const DrawList& DrawFrame();
-    const DrawList& GetLastFrame() const { return renderer_.GetFrame(); }
-    // Whether the frame DrawFrame built last looks different from the one
+    // The frame last presented. A back end that shows nothing (headless)
+    // presents with PresentUndrawn, and the list is built here on the first
+    // ask: a bot's frames that no one reads are never drawn.
+    const DrawList& GetLastFrame() {
+        if (undrawn_) DrawFrame();
+        return renderer_.GetFrame();
+    }
+    void PresentUndrawn() { undrawn_ = true; }
+    // Whether the frame last presented looks different from the one drawn
     // before it: other calls, or a made picture (SetPixels) replaced meanwhile.
     // A window shows an unchanged frame by leaving the last one on screen.
-    bool FrameChanged() const { return frameChanged_; }
+    bool FrameChanged() {
+        if (undrawn_) DrawFrame();
+        return frameChanged_;
+    }
     int64_t FrameCount() const { return frames_; }
     void SetClearColor(Color c) { clearColor_ = c; }
 
@@ -87,6 +97,7 @@ private:
     int64_t frames_ = 0;
     uint64_t pixelChanges_ = 0;  // the sprite library's count at the last frame
     bool frameChanged_ = true;
+    bool undrawn_ = false;  // presented since the last DrawFrame, not drawn
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@ void HeadlessBackend::PollEvents(std::vector<InputEvent>& out) {
 
 void HeadlessBackend::Present(Engine& engine) {
     ++presentCount_;
-    engine.GetGraphics().DrawFrame();
+    engine.GetGraphics().PresentUndrawn();
     if (paced_) {
         pacer_.SetPeriod(frameDelta_);
         pacer_.Wait();

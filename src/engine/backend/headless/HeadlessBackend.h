@@ -17,8 +17,9 @@ public:
     const char* GetName() const override { return "headless"; }
     void PollEvents(std::vector<InputEvent>& out) override;
     double GetFrameDelta() override { return frameDelta_; }
-    // Builds the frame's draw list (Graphics::LastFrame) without drawing it;
-    // when paced, then waits until the next frame is due on the wall clock.
+    // Marks the frame presented: its draw list is built when someone asks
+    // for it (Graphics::LastFrame), never drawn; when paced, then waits until
+    // the next frame is due on the wall clock.
     void Present(Engine& engine) override;
 
     // Paced: frames keep to the wall clock (one each frame delta) instead of
