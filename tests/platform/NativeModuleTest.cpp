@@ -238,6 +238,20 @@ TEST_F(NativeModuleTest, DeviceIdFollowsStoredThenDeviceThenPlatform) {
     }
 }
 
+TEST_F(NativeModuleTest, OnATvPagesGoToAPhoneInstead) {
+    Start();
+    host_->Config->TVMode = true;
+    std::vector<std::string> shown;
+    native_->OpenNativeView("https://tubesort.example/privacy");  // no dialog yet: logged
+    native_->ShowUrlForPhone = [&](std::string_view url) { shown.emplace_back(url); };
+    native_->OpenNativeView("https://tubesort.example/terms");
+    EXPECT_EQ(shown, std::vector<std::string>{"https://tubesort.example/terms"});
+    EXPECT_TRUE(peer_->CallsOf("openWebView").empty());
+    host_->Config->TVMode = false;
+    native_->OpenNativeView("https://tubesort.example/terms");
+    EXPECT_EQ(peer_->CallsOf("openWebView").size(), 1u);
+}
+
 TEST_F(NativeModuleTest, RequestTrackingAnswersAtOnceWithoutTheDevice) {
     Start();
     const std::size_t before = peer_->calls.size();
