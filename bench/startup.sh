@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Headless start-up: `tubesort --headless --frames 2` ends in the frame that
-# logs "[客户端]初始化完成". For a build and, when given, a reference build of
+# Headless start-up: `tubesort --headless --frames N`, N the fewest frames
+# that reach the frame logging "[客户端]初始化完成". For a build and, when given, a reference build of
 # another commit measured in the same run: instructions of the whole run
 # (valgrind's callgrind, exact), its wall and CPU time (hyperfine, or
 # repeated runs), and the time from launch to the logged line (the log's
@@ -17,9 +17,12 @@ for b in "${builds[@]}"; do
     game="$b/src/app/tubesort"
     [ -x "$game" ] || { echo "no tubesort in $b (build it first)" >&2; exit 2; }
     data="$work/data.$(basename "$b").$RANDOM"
-    run=("$game" --headless --frames 2 --data-dir "$data")
-    "${run[@]}" > /dev/null 2>&1  # the first start makes the data folder; time the next ones
-    grep -q "初始化完成" "$data/tubesort.log" || { echo "$b: start-up did not finish" >&2; exit 1; }
+    # The first starts make the data folder; the next ones are timed.
+    frames=1
+    until [ $frames -gt 10 ] || { "$game" --headless --frames $frames --data-dir "$data" > /dev/null 2>&1 &&
+        grep -q "初始化完成" "$data/tubesort.log"; }; do frames=$((frames + 1)); done
+    [ $frames -le 10 ] || { echo "$b: start-up did not finish in 10 frames" >&2; exit 1; }
+    run=("$game" --headless --frames $frames --data-dir "$data")
     libs=$(ldd "$game" | wc -l)
     ins=-
     if command -v valgrind > /dev/null; then
@@ -55,5 +58,5 @@ spans.sort()
 print("%.0f" % spans[len(spans) // 2] if spans else "-")
 PY
 )
-    echo "$b: $libs libraries linked, $ins instructions; whole run median $ms ms wall, $cpu ms CPU; launch to initialised $init ms"
+    echo "$b: $frames frames; $libs libraries linked, $ins instructions; whole run median $ms ms wall, $cpu ms CPU; launch to initialised $init ms"
 done
