@@ -100,21 +100,6 @@ bool Same(const yondo::JToken& a, const yondo::JToken& b) {
     return a.ToString() == b.ToString();
 }
 
-// Whether a number in the tree is past what the writer can write back readably
-// (docs/FUZZING.md, findings: it rounds 1.7976931348623157e308 up past the largest double).
-bool HasHugeNumber(const yondo::JToken& t) {
-    if (t.IsNumber()) return std::fabs(t.AsDouble()) > 1e308;
-    if (t.IsObject()) {
-        for (const auto& m : t.AsObject()->Members())
-            if (HasHugeNumber(*m.value)) return true;
-    }
-    if (t.IsArray()) {
-        for (int i = 0; i < t.Count(); ++i)
-            if (HasHugeNumber(*t.AsArray()->At(i))) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -168,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // Saved and read again, the document comes back from the main file unchanged.
-    if (flags & (4 | 8) || HasHugeNumber(*loaded.document)) return 0;
+    if (flags & (4 | 8)) return 0;
     CacheFile::Save(kFile, loaded.document->ToString());
     SaveDocument again = SaveDocument::Load(kFile);
     Check(again.source == SaveDocument::Source::Main);
