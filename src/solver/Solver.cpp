@@ -165,8 +165,20 @@ WordSwap Difference(const Board& from, const Board& to) {
     return d;
 }
 
+// Sorts at most four words in place (std::sort here makes GCC 12 warn about
+// indices its small-array path can never reach).
+void SortWords(BottleWord* words, int n) {
+    for (int i = 1; i < n; ++i) {
+        const BottleWord v = words[i];
+        int j = i;
+        for (; j > 0 && words[j - 1] > v; --j) words[j] = words[j - 1];
+        words[j] = v;
+    }
+}
+
 // Whether moving `m` on `board` swaps exactly the words `d` names.
 bool SwapsAs(const Board& board, Move m, const WordSwap& d) {
+    if (d.count < 0 || d.count > 2) return false;  // no single move makes that difference
     // Sorted word lists of what leaves and arrives, both before cancelling:
     // the move takes {a, b} and gives {a', b'}; it matches when
     // out + {a', b'} and in + {a, b} are the same multiset.
@@ -179,8 +191,8 @@ bool SwapsAs(const Board& board, Move m, const WordSwap& d) {
         rhs[2 + k] = d.in[k];
     }
     int len = 2 + d.count;
-    std::sort(lhs, lhs + len);
-    std::sort(rhs, rhs + len);
+    SortWords(lhs, len);
+    SortWords(rhs, len);
     return std::equal(lhs, lhs + len, rhs);
 }
 

@@ -316,7 +316,9 @@ TEST_F(PlayScreen, StuckHintAfterTheIdleTime) {
         EXPECT_FALSE(Board().IsAddBottleGuidePlaying());
         driver_->StepSeconds(2);
         EXPECT_EQ(Board().IsAddBottleGuidePlaying(), c.shows);
-        if (c.shows) EXPECT_TRUE(Shown(Board().guideFingerRedDot));
+        if (c.shows) {
+            EXPECT_TRUE(Shown(Board().guideFingerRedDot));
+        }
         Board().CloseBottleAddGuide();
     }
     // Once the extra bottle is in, the hint stays away for the attempt.
