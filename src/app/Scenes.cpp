@@ -30,8 +30,7 @@ void SetStartLevel(int level) {
 }
 
 void ApplyStartLevel() {
-    auto host = Client::Ins();
-    LevelModule* levels = host ? host->GetModule<LevelModule>() : nullptr;
+    LevelModule* levels = Client::FindModule<LevelModule>();
     if (StartLevel() <= 0 || !levels) return;
     const int level = levels->ClampLevel(StartLevel());
     if (levels->UnlockedLevel() < level) levels->SetUnlockedLevel(level);

@@ -100,6 +100,13 @@ public:
         auto it = byType_.find(std::type_index(typeid(T)));
         return it == byType_.end() ? nullptr : static_cast<T*>(it->second);
     }
+    // The live host's module of type T; null without a host or such a module.
+    // Valid for one statement, like any pointer from a handle.
+    template <class T>
+    static T* FindModule() {
+        engine::Ref<Client> host = Ins();
+        return host ? host->GetModule<T>() : nullptr;
+    }
     const std::vector<std::unique_ptr<BaseModule>>& GetModules() const { return modList_; }
 
     // Frame and pause hooks, which modules add from OnAdded; each list runs in the

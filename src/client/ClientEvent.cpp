@@ -9,8 +9,7 @@ namespace {
 
 // The live host's listener lists, or null.
 EventModule* Bus() {
-    engine::Ref<Client> host = Client::Ins();
-    return host ? host->GetModule<EventModule>() : nullptr;
+    return Client::FindModule<EventModule>();
 }
 
 }  // namespace

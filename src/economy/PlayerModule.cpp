@@ -51,8 +51,7 @@ bool PlayerModule::BuyProp(GameModule& game, PropItemType type, int num) {
 }
 
 bool PlayerModule::BuyProp(PropItemType type, int num) {
-    auto host = Client::Ins();
-    GameModule* game = host ? host->GetModule<GameModule>() : nullptr;
+    GameModule* game = Client::FindModule<GameModule>();
     return game && BuyProp(*game, type, num);
 }
 

@@ -80,8 +80,7 @@ void CoinDiamond::OnDisable() {
 }
 
 void CoinDiamond::Refresh() {
-    engine::Ref<Client> host = Client::Ins();
-    GameModule* game = host ? host->GetModule<GameModule>() : nullptr;
+    GameModule* game = Client::FindModule<GameModule>();
     if (txtCoin && game) txtCoin->SetText(std::to_string(game->PlayerGold()));
 }
 

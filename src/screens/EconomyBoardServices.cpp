@@ -18,20 +18,17 @@ namespace game {
 namespace {
 
 GameModule* Game() {
-    auto host = Client::Ins();
-    return host ? host->GetModule<GameModule>() : nullptr;
+    return Client::FindModule<GameModule>();
 }
 
 PlayerModule* Player() {
-    auto host = Client::Ins();
-    return host ? host->GetModule<PlayerModule>() : nullptr;
+    return Client::FindModule<PlayerModule>();
 }
 
 // Runs `call` on the host's bridge, if there is one.
 template <class F>
 void OnNative(const char* what, F call) {
-    auto host = Client::Ins();
-    NativeModule* native = host ? host->GetModule<NativeModule>() : nullptr;
+    NativeModule* native = Client::FindModule<NativeModule>();
     if (!native) return;
     try {
         call(*native);

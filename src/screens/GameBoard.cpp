@@ -58,13 +58,11 @@ yondo::ui::UIGroupPtr GameBoard::GameBoardUIGroup;
 namespace {
 
 GameModule* Game() {
-    auto host = Client::Ins();
-    return host ? host->GetModule<GameModule>() : nullptr;
+    return Client::FindModule<GameModule>();
 }
 
 PlayerModule* Player() {
-    auto host = Client::Ins();
-    return host ? host->GetModule<PlayerModule>() : nullptr;
+    return Client::FindModule<PlayerModule>();
 }
 
 const ClientConfig& Config() {
@@ -157,8 +155,7 @@ Ref<GameManager> GameBoard::Manager() const {
 }
 
 LevelModule* GameBoard::Levels() const {
-    auto host = Client::Ins();
-    return host ? host->GetModule<LevelModule>() : nullptr;
+    return Client::FindModule<LevelModule>();
 }
 
 int GameBoard::NowLevel() const {

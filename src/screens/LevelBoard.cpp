@@ -24,8 +24,7 @@ using engine::Ref;
 namespace {
 
 LevelModule* Levels() {
-    auto host = Client::Ins();
-    return host ? host->GetModule<LevelModule>() : nullptr;
+    return Client::FindModule<LevelModule>();
 }
 
 template <class C>
