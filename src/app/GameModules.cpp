@@ -5,6 +5,7 @@
 #include "client/WordFilterModule.h"
 #include "economy/GameModule.h"
 #include "economy/PlayerModule.h"
+#include "economy/ShopModule.h"
 #include "platform/NativeModule.h"
 #include "puzzle/LevelModule.h"
 
@@ -21,6 +22,7 @@ void AddGameModules(Client& host) {
     host.AddModule<PlayerModule>();
     GameModule& game = host.AddModule<GameModule>();
     LevelModule& level = host.AddModule<LevelModule>();
+    host.AddModule<ShopModule>();
 
     // Connections between modules of different layers; the host owns all of them.
     game.LevelPlayNum = [&level] { return level.PlayNum; };

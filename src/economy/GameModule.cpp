@@ -7,6 +7,7 @@
 #include "client/Client.h"
 #include "client/SUtility.h"
 #include "client/Utility.h"
+#include "economy/ShopModule.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/random/Random.h"
@@ -431,8 +432,11 @@ void GameModule::RefreshPaperlockList() {
     listwallpaperdonthaveInfos.clear();
     listBuretDontHaveInfos.clear();
     listBallDontHaveInfos.clear();
-    // The shop's locked wallpapers, tube styles and ball styles join once the shop
-    // module exists.
+    const ShopModule* shop = Client::FindModule<ShopModule>();
+    if (!shop) return;
+    listwallpaperdonthaveInfos = shop->LockedIds(UnlockType::WallPaper);
+    listBuretDontHaveInfos = shop->LockedIds(UnlockType::Burst);
+    listBallDontHaveInfos = shop->LockedIds(UnlockType::Ball);
 }
 
 void GameModule::CheckGuide(bool isNeedWait, std::function<void()> action) {

@@ -5,6 +5,7 @@
 #include "client/Client.h"
 #include "economy/GameModule.h"
 #include "economy/PlayerModule.h"
+#include "economy/ShopModule.h"
 #include "engine/core/Log.h"
 #include "framework/localization/LocalizedUtil.h"
 #include "framework/widgets/AudioManager.h"
@@ -38,6 +39,13 @@ void OnNative(const char* what, F call) {
 }
 
 }  // namespace
+
+StyleIds EconomyBoardServices::CurrentStyles() const {
+    const ShopModule* shop = Client::FindModule<ShopModule>();
+    if (!shop) return BoardServices::CurrentStyles();
+    return {shop->CurrentId(UnlockType::Ball), shop->CurrentId(UnlockType::Burst),
+            shop->CurrentId(UnlockType::WallPaper)};
+}
 
 void EconomyBoardServices::AddBankMoney() {
     if (GameModule* game = Game()) game->AddBankMoney();

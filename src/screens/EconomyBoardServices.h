@@ -3,9 +3,9 @@
 // PlayerModule: the pot a completed bottle fills, the gift bar's increment and the
 // won-level count of a win, the move flag the prop tutorial waits for, the review
 // prompt's state (the prompt itself and the bottle's shake through the native
-// bridge), and the extra bottle paid from the VIP's daily bottles or the
-// bought ones. Everything else keeps the stand-in behaviour of BoardServices, and so
-// does everything here while no host runs (a board on its own).
+// bridge), the extra bottle paid from the VIP's daily bottles or the bought ones,
+// and the shop's style selections the board draws with. Everything else keeps the stand-in
+// behaviour of BoardServices, and so does everything here while no host runs (a board on its own).
 
 #include "puzzle/BoardServices.h"
 
@@ -13,6 +13,8 @@ namespace game {
 
 class EconomyBoardServices : public BoardServices {
 public:
+    // The shop's selections.
+    StyleIds CurrentStyles() const override;
     void AddBankMoney() override;
     void SetAddProgressNum(int amount) override;
     void AddPlayNum() override;

@@ -19,6 +19,7 @@
 #include "client/WordFilterModule.h"
 #include "economy/GameModule.h"
 #include "economy/PlayerModule.h"
+#include "economy/ShopModule.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -207,13 +208,14 @@ TEST_F(ClientTest, FirstStartInitialisesEveryModuleWithAnEmptyDocumentAndWritesN
     EXPECT_TRUE(log.Contains("客户端开始初始化"));
     EXPECT_TRUE(log.Contains("[客户端]初始化完成"));
     // The game's own modules come first, in their fixed order.
-    ASSERT_EQ(host_->GetModules().size(), 8u);
+    ASSERT_EQ(host_->GetModules().size(), 9u);
     EXPECT_EQ(host_->GetModules()[0].get(), host_->GetModule<game::NativeModule>());
     EXPECT_EQ(host_->GetModules()[1].get(), host_->GetModule<game::EventModule>());
     EXPECT_EQ(host_->GetModules()[2].get(), host_->GetModule<game::WordFilterModule>());
     EXPECT_EQ(host_->GetModules()[3].get(), host_->GetModule<game::PlayerModule>());
     EXPECT_EQ(host_->GetModules()[4].get(), host_->GetModule<game::GameModule>());
     EXPECT_EQ(host_->GetModules()[5].get(), host_->GetModule<game::LevelModule>());
+    EXPECT_EQ(host_->GetModules()[6].get(), host_->GetModule<game::ShopModule>());
     EXPECT_EQ(host_->GetModule<game::LevelModule>()->MaxLevel, 1);
     EXPECT_EQ(host_->GetModule<game::WordFilterModule>()->filterWords(),
               (std::vector<std::string>{"alpha", "beta"}));
@@ -224,7 +226,7 @@ TEST_F(ClientTest, SaveDocumentHoldsKeyedModulesInCreationOrder) {
     Probe("game", "ModDailySign");
     Probe("player", "");             // an empty key saves nothing
     Probe("nothing", "ModNothing");  // a key without a value saves nothing
-    Probe("shop", "modShop");
+    Probe("lower", "modLower");  // a lower-case initial is kept
     Probe("scan", "ModScan");
     engine_->LoadScene("Menu");
     Frames(3);
@@ -236,10 +238,10 @@ TEST_F(ClientTest, SaveDocumentHoldsKeyedModulesInCreationOrder) {
     ASSERT_TRUE(saved);
     // The game's own modules come before the probes; members follow creation order,
     // and the player module (an empty key) has none.
-    EXPECT_EQ(saved->Keys(), (std::vector<std::string>{"ModGame", "ModLevel", "ModDailySign",
-                                                       "modShop", "ModScan"}));
+    EXPECT_EQ(saved->Keys(), (std::vector<std::string>{"ModGame", "ModLevel", "modShop",
+                                                       "ModDailySign", "modLower", "ModScan"}));
     EXPECT_EQ(saved["ModDailySign"]->ToString(), "{\"by\":\"game\"}");
-    EXPECT_EQ(saved["modShop"]->ToString(), "{\"by\":\"shop\"}");
+    EXPECT_EQ(saved["modLower"]->ToString(), "{\"by\":\"lower\"}");
     EXPECT_EQ(expected.find(' '), std::string::npos);  // compact text
     // The save lives in the application's data folder (--data-dir).
     EXPECT_TRUE(fs::is_regular_file(root_ / "data" / "SaveData"));

@@ -116,7 +116,7 @@ TEST_F(GameModuleTest, SaveMemberHoldsTheDayAndThePromptInItsOrder) {
     EXPECT_TRUE((*mod)["IsNoADS"]->OptBool(false));
     EXPECT_TRUE((*mod)["IsFirstPraise"]->OptBool(false));
     // The player module keeps nothing in the save.
-    EXPECT_EQ(saved->Keys(), (std::vector<std::string>{"ModGame", "ModLevel"}));
+    EXPECT_EQ(saved->Keys(), (std::vector<std::string>{"ModGame", "ModLevel", "modShop"}));
 }
 
 TEST_F(GameModuleTest, StartReadsItsSaveMemberAndFallsBackOnDefaults) {
