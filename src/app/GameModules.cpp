@@ -6,8 +6,10 @@
 #include "economy/GameModule.h"
 #include "economy/PlayerModule.h"
 #include "economy/ShopModule.h"
+#include "platform/AdsModule.h"
 #include "platform/NativeModule.h"
 #include "puzzle/LevelModule.h"
+#include "screens/GameBoard.h"
 
 namespace game {
 
@@ -18,6 +20,7 @@ void AddGameModules(Client& host) {
     // Player, Game, Sign, LuckyTurn, Scan, Level, Shop.
     host.AddModule<NativeModule>();
     host.AddModule<EventModule>();
+    host.AddModule<AdsModule>();
     host.AddModule<WordFilterModule>();
     host.AddModule<PlayerModule>();
     GameModule& game = host.AddModule<GameModule>();
@@ -26,6 +29,7 @@ void AddGameModules(Client& host) {
 
     // Connections between modules of different layers; the host owns all of them.
     game.LevelPlayNum = [&level] { return level.PlayNum; };
+    game.PlayScreenShown = [] { return static_cast<bool>(GameBoard::Ins()); };
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/AdService.h"
 #include "client/Client.h"
 #include "client/SUtility.h"
 #include "engine/core/Engine.h"
@@ -54,9 +55,37 @@ void Utility::OnApplicationPause(bool paused) {
     engine::Ref<Client> host = Client::Ins();
     if (!host) return;
     // Modules hear it once started; on return the advertising module's handler reads
-    // ExitTime (and clears it), once that module exists.
+    // ExitTime (and clears it).
     if (host->Inited()) host->PauseModules(paused);
     if (paused) ExitTime = SUtility::Stamp_NowDateTime();
+}
+
+AdService* Utility::Ads() {
+    engine::Ref<Client> host = Client::Ins();
+    if (!host) return nullptr;
+    for (const auto& module : host->GetModules())
+        if (auto* ads = dynamic_cast<AdService*>(module.get())) return ads;
+    return nullptr;
+}
+
+void Utility::Ads_ShowVideo(std::function<void()> finishCb, std::string_view placement,
+                            std::function<void()> startCb) {
+    if (AdService* ads = Ads())
+        ads->ShowRewardedVideo(std::move(finishCb), placement, std::move(startCb));
+}
+
+void Utility::ShowInter(std::string_view placement, std::function<void()> startCb,
+                        std::function<void()> finishCb) {
+    if (AdService* ads = Ads())
+        ads->ShowInterstitial(placement, std::move(startCb), std::move(finishCb));
+}
+
+void Utility::Ads_ShowBanner() {
+    if (AdService* ads = Ads()) ads->ShowPlayerBanner();
+}
+
+void Utility::Ads_HideBanner() {
+    if (AdService* ads = Ads()) ads->HidePlayerBanner();
 }
 
 void Utility::Delay(std::function<void()> action, float delay) {

@@ -8,16 +8,24 @@
 // Due callbacks are taken out (one-shot) or copied (repeating) before any of them
 // runs, so a callback may add or remove timers freely; its changes count from the
 // next check.
+//
+// It is also where every screen shows adverts (Ads_ShowVideo, ShowInter, the banner):
+// the operations go to the host's advertising module (AdService) and do nothing
+// without one.
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string_view>
+#include <utility>
 
 #include "client/Delegate.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 
 namespace game {
+
+class AdService;
 
 using Action = Delegate<void()>;
 
@@ -56,6 +64,33 @@ public:
 
     // Stamp of the last move to the background; 0 when none is pending.
     std::int64_t ExitTime = 0;
+
+    // Adverts (static: any layer may call them; nothing happens without the host's
+    // advertising module)
+
+    // A rewarded video; `finishCb` (the reward) only when it was watched to the end.
+    // Without a video ready the "not ready" tip shows; one closed early shows the
+    // failure tip.
+    static void Ads_ShowVideo(std::function<void()> finishCb, std::string_view placement = {},
+                              std::function<void()> startCb = {});
+    // An interstitial, unless the player removed adverts or is VIP.
+    static void ShowInter(std::string_view placement = {}, std::function<void()> startCb = {},
+                          std::function<void()> finishCb = {});
+    // The banner (empty placement), unless the player removed adverts or is VIP.
+    static void Ads_ShowBanner();
+    static void Ads_HideBanner();
+    // The live host's advertising module, or null.
+    static AdService* Ads();
+
+    // `fn` as a callback that does nothing once `owner` (a screen, any engine object)
+    // is gone: what screens hand to the advert operations.
+    //   Utility::Ads_ShowVideo(Utility::Tied(this, [this] { Pay(); }));
+    template <class T>
+    static std::function<void()> Tied(T* owner, std::function<void()> fn) {
+        return [ref = engine::Ref<T>(owner), fn = std::move(fn)] {
+            if (ref && fn) fn();
+        };
+    }
 
     // Inspection
     std::size_t TimerCount() const { return listTimer_.size(); }

@@ -418,14 +418,13 @@ std::int64_t GameModule::GetRealTime() {
 
 void GameModule::RemoveAds() {
     EventOnRefreshRemoveAds.Trigger();
-    // The banner advert is hidden here once the advertising module exists.
+    Utility::Ads_HideBanner();
     SaveIfInited();
 }
 
 void GameModule::RecoverAds() {
     SaveIfInited();
-    // The banner advert comes back here (outside the play screen) once the
-    // advertising module exists.
+    if (!PlayScreenShown || !PlayScreenShown()) Utility::Ads_ShowBanner();
 }
 
 void GameModule::RefreshPaperlockList() {

@@ -143,6 +143,9 @@ public:
     // Whether a rewarded video is ready to play (the advertising module's answer for
     // the default placement); none is while not connected.
     std::function<bool()> VideoReady;
+    // Whether the play screen is up (RecoverAds leaves the banner hidden there).
+    // Connected where the modules are put together; no play screen while not.
+    std::function<bool()> PlayScreenShown;
 
     // Day, offers, adverts
     // A bottle was completed: the pot grows by 20 ± 10 coins, up to MAX_BANK_MONEY.

@@ -16,6 +16,7 @@
 #include "client/Client.h"
 #include "client/ClientConfig.h"
 #include "client/Delegate.h"
+#include "client/Utility.h"
 #include "economy/GameModule.h"
 #include "economy/PlayerModule.h"
 #include "engine/core/Engine.h"
@@ -220,6 +221,7 @@ void GameBoard::PlaceStars() {
 
 void GameBoard::OnUIShow(const yondo::ui::UIArgs& args) {
     SingleUiBehaviour::OnUIShow(args);
+    Utility::Ads_HideBanner();  // no banner while a level is played
     GameModule::EventOnLevelTitle.Trigger();
     GameModule::EventRefreshProp.Trigger();
     SetActive(btnMore ? Ref<GameObject>(&btnMore->GetGameObject()) : Ref<GameObject>(),
@@ -288,6 +290,7 @@ void GameBoard::Start() {
 
 void GameBoard::OnUIResume(bool fromCover) {
     UIBehaviour::OnUIResume(fromCover);
+    Utility::Ads_HideBanner();
     ReFreshPropCount();
     RefreshBankGetMoney();
 }

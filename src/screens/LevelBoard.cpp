@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/Client.h"
+#include "client/Utility.h"
 #include "engine/core/Log.h"
 #include "engine/render/Color.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -124,6 +125,7 @@ void LevelBoard::Awake() {
 
 void LevelBoard::OnUIShow(const yondo::ui::UIArgs& args) {
     SingleUiBehaviour::OnUIShow(args);
+    Utility::Ads_ShowBanner();
     const LevelModule* levels = Levels();
     if (!levels || !scrollerLevel) return;
     infos_ = levels->GetLevelInfos();

@@ -1,0 +1,250 @@
+// The advert rules over the real host and a scripted device: what a rewarded video
+// pays, when interstitials come over a day of play, and what a player without
+// adverts still gets.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AdsHost.h"
+#include "client/SUtility.h"
+#include "client/Utility.h"
+#include "engine/scene/GameObject.h"
+
+namespace platform_test {
+namespace {
+
+using game::Utility;
+
+// [SECTION] rewarded videos
+
+struct VideoCase {
+    const char* name;
+    bool ready;
+    const char* finish;  // the device's finish answer
+    bool paid;
+    std::vector<std::string> tips;
+};
+
+class RewardedVideo : public AdsHost, public ::testing::WithParamInterface<VideoCase> {};
+
+TEST_P(RewardedVideo, PaysOnlyForAVideoWatchedToTheEnd) {
+    const VideoCase& c = GetParam();
+    Start();
+    SetResult("isVideoAdsReady", c.ready);
+    int paid = 0, started = 0;
+    Utility::Ads_ShowVideo([&] { ++paid; }, "shop", [&] { ++started; });
+    if (c.ready) {
+        ASSERT_EQ(Calls("showVideoAds"), 1u);
+        EXPECT_EQ(std::get<std::string>(peer_->CallsOf("showVideoAds")[0].args[0]), "shop");
+        Answer("showVideoAds", 1, "{}");
+        EXPECT_EQ(started, 1);
+        Answer("showVideoAds", 2, c.finish);
+        // A second finish answer for the same id changes nothing.
+        Answer("showVideoAds", 2, R"({"Status":true})");
+    } else {
+        EXPECT_EQ(Calls("showVideoAds"), 0u);
+    }
+    EXPECT_EQ(paid, c.paid ? 1 : 0);
+    EXPECT_EQ(tips_, c.tips);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RewardedVideo,
+    ::testing::Values(
+        VideoCase{"WatchedToTheEnd", true, R"({"Status":true})", true, {}},
+        VideoCase{"ClosedEarly", true, R"({"Status":false})", false, {"UTILITY_CHECKUPDATETIMER"}},
+        VideoCase{"NoStatus", true, R"({"Error":"closed"})", false, {"UTILITY_CHECKUPDATETIMER"}},
+        VideoCase{"NotAnObject", true, "[true]", false, {"UTILITY_CHECKUPDATETIMER"}},
+        VideoCase{"NoneReady", false, "", false, {"UTILITY_CHECKUPDATETIMER_1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdsHost, AFinishedVideoRestartsTheInterstitialIntervalOnlyWhenSwitchedOn) {
+    for (int rewardSwitch : {0, 1}) {
+        SCOPED_TRACE(rewardSwitch);
+        Start(R"({"Reward_IS_Switch":)" + std::to_string(rewardSwitch) + "}");
+        SetResult("isVideoAdsReady", true);
+        const std::int64_t before = game_->LastShowInterAdsTime();
+        level_->PlayNum = 2;
+        driver_->AdvanceClock(50);
+        Utility::Ads_ShowVideo([] {});
+        Answer("showVideoAds", 2, R"({"Status":true})");
+        EXPECT_EQ(level_->PlayNum, rewardSwitch ? 0 : 2);
+        EXPECT_EQ(game_->LastShowInterAdsTime(), rewardSwitch ? before + 50 : before);
+        driver_.reset();
+    }
+}
+
+TEST_F(AdsHost, AnAnswerAfterItsScreenIsGoneDoesNothing) {
+    Start();
+    SetResult("isVideoAdsReady", true);
+    engine::Ref<engine::GameObject> screen = driver_->GetEngine().GetScene().Create("Screen");
+    int paid = 0;
+    Utility::Ads_ShowVideo(Utility::Tied(screen.Get(), [&] { ++paid; }));
+    driver_->GetEngine().GetScene().Destroy(screen);
+    driver_->Step();
+    Answer("showVideoAds", 2, R"({"Status":true})");
+    EXPECT_EQ(paid, 0);
+    EXPECT_TRUE(tips_.empty());
+}
+
+TEST_F(AdsHost, WithoutTheHostTheAdvertOperationsDoNothing) {
+    Start();
+    host_->Destroy();
+    driver_->Step();
+    ASSERT_FALSE(game::Client::Ins());
+    EXPECT_EQ(Utility::Ads(), nullptr);
+    // The device went with the host: these must not reach for either.
+    int paid = 0;
+    Utility::Ads_ShowVideo([&] { ++paid; });
+    Utility::ShowInter();
+    Utility::Ads_ShowBanner();
+    Utility::Ads_HideBanner();
+    driver_->Step(3);
+    EXPECT_EQ(paid, 0);
+}
+
+// [SECTION] interstitials over a day of play
+
+enum class Act { Win, Leave, Return };
+
+struct PlayEvent {
+    double at;  // seconds after the start of the run
+    Act act;
+    bool shows;  // an interstitial is asked for
+};
+
+TEST_F(AdsHost, InterstitialsFollowTheFrequencyRulesOverADayOfPlay) {
+    // Three levels or two minutes between interstitials, forty seconds away for one
+    // on return; new players are spared for ten levels or three minutes.
+    Start(
+        R"({"is_level":3,"is_time":120,"is_sleep_time":40,"is_safe_level":10,"is_safe_time":180})");
+    const std::vector<PlayEvent> day = {
+        {30, Act::Win, false},      // new player
+        {60, Act::Win, false},      // new player
+        {90, Act::Win, false},      // three levels, but still a new player
+        {100, Act::Leave, false},   //
+        {150, Act::Return, false},  // fifty seconds away, still a new player
+        {200, Act::Win, true},      // past the safe time: four levels since the start
+        {230, Act::Win, false},     // one level, thirty seconds
+        {260, Act::Win, false},     // two levels
+        {290, Act::Win, true},      // three levels, only ninety seconds
+        {300, Act::Leave, false},   //
+        {339, Act::Return, false},  // thirty-nine seconds away
+        {350, Act::Win, false},     // one level, sixty seconds
+        {420, Act::Win, true},      // two levels, but 130 seconds
+        {500, Act::Leave, false},   //
+        {540, Act::Return, true},   // forty seconds away
+        {560, Act::Win, false},     // one level, twenty seconds after the last one
+        {600, Act::Win, false},     // two levels, sixty seconds
+        {12 * 3600, Act::Leave, false},
+        {12 * 3600 + 5, Act::Return, false},  // five seconds away
+        {12 * 3600 + 60, Act::Win, true},     // hours since the last one
+    };
+    const double start = driver_->GetClock().NowUnixSeconds();
+    std::size_t shown = 0, stats = 0;
+    for (const PlayEvent& e : day) {
+        SCOPED_TRACE(e.at);
+        driver_->GetClock().SetUnixSeconds(start + e.at);
+        switch (e.act) {
+            case Act::Win:
+                ++level_->PlayNum;  // the level was started, then won
+                ads_->ShowInterOnLevelPass(level_->PlayNum, "");
+                break;
+            case Act::Leave:
+                driver_->Pause();
+                break;
+            case Act::Return:
+                driver_->Resume();
+                break;
+        }
+        driver_->Step();
+        if (e.shows) {
+            ++shown, stats += 2;
+            EXPECT_EQ(level_->PlayNum, 0);
+            EXPECT_EQ(game_->LastShowInterAdsTime(), static_cast<std::int64_t>(start + e.at));
+        }
+        EXPECT_EQ(Calls("showInterAds"), shown);
+        EXPECT_EQ(stats_.size(), stats);
+        if (e.act == Act::Return) {
+            EXPECT_EQ(Utility::Ins()->ExitTime, 0);
+        }
+    }
+    EXPECT_EQ(stats_[0], "Ad_Is_Level_Play Ad_Is_Level_Play=1");
+    EXPECT_EQ(stats_[1], "Ad_Is_Play =1");
+    EXPECT_EQ(stats_[6], "Ad_Is_Resume_Play AdIsResumePlay=1");
+    EXPECT_EQ(stats_[7], "Ad_Is_Play OnApplicationPause=1");
+}
+
+// [SECTION] players without adverts
+
+struct NoAdvertCase {
+    const char* name;
+    bool noAds, vip;
+};
+
+class WithoutAdverts : public AdsHost, public ::testing::WithParamInterface<NoAdvertCase> {};
+
+TEST_P(WithoutAdverts, NoInterstitialOrBannerButTheStatsAndVideosStay) {
+    Start();
+    Veteran();
+    game_->IsNoADS = GetParam().noAds;
+    player_->SetIsVip(GetParam().vip);
+    level_->PlayNum = 5;
+    ads_->ShowInterOnLevelPass(level_->PlayNum, "");
+    std::int64_t away = game::SUtility::Stamp_NowDateTime() - 60;
+    ads_->ShowInterOnPause(away);
+    Utility::ShowInter();
+    Utility::Ads_ShowBanner();
+    EXPECT_EQ(Calls("showInterAds"), 0u);
+    EXPECT_EQ(Calls("showBannerAds"), 0u);
+    EXPECT_EQ(stats_.size(), 4u);
+    EXPECT_EQ(level_->PlayNum, 5);  // the interval was never restarted
+    EXPECT_EQ(away, 0);
+    // Hiding and rewarded videos still go to the device.
+    Utility::Ads_HideBanner();
+    EXPECT_EQ(Calls("hideBannerAds"), 1u);
+    SetResult("isVideoAdsReady", true);
+    int paid = 0;
+    Utility::Ads_ShowVideo([&] { ++paid; });
+    Answer("showVideoAds", 2, R"({"Status":true})");
+    EXPECT_EQ(paid, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, WithoutAdverts,
+                         ::testing::Values(NoAdvertCase{"RemovedAdverts", true, false},
+                                           NoAdvertCase{"Vip", false, true},
+                                           NoAdvertCase{"Both", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdsHost, RemovingAndRecoveringAdvertsMovesTheBanner) {
+    Start();
+    EXPECT_EQ(Calls("initAds"), 1u);
+    game_->RemoveAds();
+    EXPECT_EQ(Calls("hideBannerAds"), 1u);
+    bool playing = true;
+    game_->PlayScreenShown = [&] { return playing; };
+    game_->RecoverAds();
+    EXPECT_EQ(Calls("showBannerAds"), 0u);  // not over the play screen
+    playing = false;
+    game_->RecoverAds();
+    ASSERT_EQ(Calls("showBannerAds"), 1u);
+    EXPECT_EQ(std::get<std::string>(peer_->CallsOf("showBannerAds")[0].args[0]), "");
+}
+
+TEST_F(AdsHost, ARefusedCallIsLoggedAndTheGameGoesOn) {
+    Start();
+    peer_->emptyIds.insert(game::NativeFuncIds().at("isVideoAdsReady"));
+    peer_->nullIds.insert(game::NativeFuncIds().at("showInterAds"));
+    Veteran();
+    Utility::Ads_ShowVideo([] {});
+    EXPECT_EQ(tips_, std::vector<std::string>{"UTILITY_CHECKUPDATETIMER_1"});
+    Utility::ShowInter();
+    EXPECT_EQ(Calls("showInterAds"), 0u);
+}
+
+}  // namespace
+}  // namespace platform_test
