@@ -28,6 +28,7 @@
 #include "engine/storage/DiskFaults.h"
 #include "engine/time/Clock.h"
 #include "framework/json/JCollection.h"
+#include "platform/AdsModule.h"
 #include "platform/NativeModule.h"
 #include "puzzle/LevelModule.h"
 
@@ -208,14 +209,15 @@ TEST_F(ClientTest, FirstStartInitialisesEveryModuleWithAnEmptyDocumentAndWritesN
     EXPECT_TRUE(log.Contains("客户端开始初始化"));
     EXPECT_TRUE(log.Contains("[客户端]初始化完成"));
     // The game's own modules come first, in their fixed order.
-    ASSERT_EQ(host_->GetModules().size(), 9u);
+    ASSERT_EQ(host_->GetModules().size(), 10u);
     EXPECT_EQ(host_->GetModules()[0].get(), host_->GetModule<game::NativeModule>());
     EXPECT_EQ(host_->GetModules()[1].get(), host_->GetModule<game::EventModule>());
-    EXPECT_EQ(host_->GetModules()[2].get(), host_->GetModule<game::WordFilterModule>());
-    EXPECT_EQ(host_->GetModules()[3].get(), host_->GetModule<game::PlayerModule>());
-    EXPECT_EQ(host_->GetModules()[4].get(), host_->GetModule<game::GameModule>());
-    EXPECT_EQ(host_->GetModules()[5].get(), host_->GetModule<game::LevelModule>());
-    EXPECT_EQ(host_->GetModules()[6].get(), host_->GetModule<game::ShopModule>());
+    EXPECT_EQ(host_->GetModules()[2].get(), host_->GetModule<game::AdsModule>());
+    EXPECT_EQ(host_->GetModules()[3].get(), host_->GetModule<game::WordFilterModule>());
+    EXPECT_EQ(host_->GetModules()[4].get(), host_->GetModule<game::PlayerModule>());
+    EXPECT_EQ(host_->GetModules()[5].get(), host_->GetModule<game::GameModule>());
+    EXPECT_EQ(host_->GetModules()[6].get(), host_->GetModule<game::LevelModule>());
+    EXPECT_EQ(host_->GetModules()[7].get(), host_->GetModule<game::ShopModule>());
     EXPECT_EQ(host_->GetModule<game::LevelModule>()->MaxLevel, 1);
     EXPECT_EQ(host_->GetModule<game::WordFilterModule>()->filterWords(),
               (std::vector<std::string>{"alpha", "beta"}));
@@ -390,9 +392,11 @@ TEST_F(ClientTest, ModulesGetTheFrameTickAndThePauseCallTheyAskForOnceStarted) {
     engine_->SetPaused(true);
     const std::int64_t stamp = game::Utility::Ins()->ExitTime;
     engine_->SetPaused(false);
-    // The way out runs before the stamp; the way back sees it.
-    EXPECT_EQ(journal_, (Journal{"pause exit=0", "resume exit=" + std::to_string(stamp)}));
+    // The way out runs before the stamp. On the way back the advertising module,
+    // earlier in the order, has taken the stamp (and cleared it) before this one.
+    EXPECT_EQ(journal_, (Journal{"pause exit=0", "resume exit=0"}));
     EXPECT_NE(stamp, 0);
+    EXPECT_EQ(game::Utility::Ins()->ExitTime, 0);
 }
 
 TEST_F(ClientTest, TimersTickTheLevelCountdownOnceStartedUp) {
