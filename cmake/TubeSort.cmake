@@ -17,10 +17,14 @@ function(tubesort_glob out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# One test executable per test folder; every TEST becomes a CTest case.
+# One test executable per test folder; every TEST becomes a CTest case. EXCLUDE
+# takes subfolders (relative to tests/) that build executables of their own.
 function(tubesort_test_dir name)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;EXCLUDE" ${ARGN})
   tubesort_glob(srcs ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  foreach(ex ${T_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "/tests/${ex}/")
+  endforeach()
   if(NOT srcs)
     return()
   endif()

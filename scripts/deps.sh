@@ -11,6 +11,7 @@ packages=(
   libfontconfig-dev fonts-noto-cjk fonts-freefont-ttf
   rapidjson-dev nlohmann-json3-dev
   python3
+  openjdk-17-jdk-headless
 )
 
 missing=()
