@@ -4,14 +4,15 @@
 #include <vector>
 
 // The JVM catches its own SIGSEGVs (null checks, safepoints): under AddressSanitizer
-// it keeps that signal. Its allocations are its own business at exit; nothing of
-// ours is suppressed (our code never runs with a libjvm frame above it except in
-// the listener's two entry points, which only hand texts to the main loop).
+// it keeps that signal. What the JVM's own libraries hold at exit (the inflaters of
+// the jars it reads, freed by its garbage collector) is its business; nothing of
+// ours is suppressed: our code runs under a JVM frame only in the listener's two
+// entry points, which hand texts to the main loop.
 extern "C" const char* __asan_default_options() {
     return "handle_segv=0:allow_user_segv_handler=1";
 }
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\n";
+    return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\nleak:Java_java_util_zip_Inflater_\n";
 }
 
 namespace platform_test {
