@@ -74,7 +74,7 @@ const std::vector<Flag>& Flags() {
          }},
         {"--open", "PATH[,PATH...]",
          "once start-up ends, open these screens (\"UI/MainBoard\"): boards cover, dialogs "
-         "overlay on their backdrop",
+         "overlay on their backdrop; PATH#N passes the screen the number N",
          [](LaunchOptions& o, const std::string& v) {
              std::vector<std::string> paths;
              size_t from = 0;

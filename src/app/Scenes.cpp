@@ -13,6 +13,8 @@
 #include "screens/CoinDiamond.h"
 #include "screens/GameBoard.h"
 #include "screens/LevelBoard.h"
+#include "screens/ShopDialog.h"
+#include "screens/WallPaper.h"
 
 namespace game {
 
@@ -53,6 +55,8 @@ void RegisterScenes(engine::Engine& engine) {
     CoinDiamond::Register();
     GameBoard::Register();
     LevelBoard::Register();
+    WallPaper::Register();
+    ShopDialog::Register();
 }
 
 }  // namespace game

@@ -47,6 +47,7 @@
 #include "puzzle/GameManager.h"
 #include "puzzle/LevelModule.h"
 #include "screens/LevelBoard.h"
+#include "screens/WallPaper.h"
 
 namespace game {
 
@@ -836,6 +837,10 @@ void GameBoardServices::ChangeScale(engine::GameObject& board, int rows, int bot
     if (auto screen = Screen(); screen && screen->transMain.Get() == &board) {
         screen->ChangeScale(rows);
     }
+}
+
+void GameBoardServices::RedrawWallpaper() {
+    WallPaper::ChangeBGSistyle();
 }
 
 void GameBoardServices::ShowWinDialog(int stars) {

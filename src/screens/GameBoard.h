@@ -160,6 +160,8 @@ public:
     void OnRestart() override;
     void ChangeScale(engine::GameObject& board, int rows, int bottles) override;
     void ShowWinDialog(int stars) override;
+    // Every backdrop shows the controller's wallpaper.
+    void RedrawWallpaper() override;
 };
 
 }  // namespace game

@@ -228,7 +228,7 @@ TEST_F(ClientTest, SaveDocumentHoldsKeyedModulesInCreationOrder) {
     Probe("game", "ModDailySign");
     Probe("player", "");             // an empty key saves nothing
     Probe("nothing", "ModNothing");  // a key without a value saves nothing
-    Probe("lower", "modLower");  // a lower-case initial is kept
+    Probe("lower", "modLower");      // a lower-case initial is kept
     Probe("scan", "ModScan");
     engine_->LoadScene("Menu");
     Frames(3);
