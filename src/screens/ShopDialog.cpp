@@ -5,6 +5,7 @@
 
 #include "client/Client.h"
 #include "client/ClientConfig.h"
+#include "client/Utility.h"
 #include "economy/GameModule.h"
 #include "economy/PlayerModule.h"
 #include "economy/ShopModule.h"
@@ -20,7 +21,6 @@
 #include "framework/widgets/AudioManager.h"
 #include "framework/widgets/CommonTip.h"
 #include "framework/widgets/ModMenu.h"
-#include "platform/NativeModule.h"
 #include "puzzle/LevelModule.h"
 #include "screens/WallPaper.h"
 
@@ -104,17 +104,6 @@ void PresentUnlocked(const UnLokcItem& item) {
     engine::Log::Info("screens", "ShopDialog: style " + std::to_string(item.number) + " of kind " +
                                      std::to_string(static_cast<int>(item.type)) + " unlocked");
     Tip("GamePauseDialog_GetSuccess");
-}
-
-// Adverts, through the native side.
-void ShowBanner() {
-    if (NativeModule* native = Client::FindModule<NativeModule>()) {
-        try {
-            native->ShowBannerAds("");
-        } catch (const NativeException& e) {
-            engine::Log::Warning("screens", std::string("banner: ") + e.what());
-        }
-    }
 }
 
 }  // namespace
@@ -416,7 +405,7 @@ void ShopDialog::OnDisable() {
 
 void ShopDialog::OnUIShow(const yondo::ui::UIArgs& args) {
     SingleUiBehaviour::OnUIShow(args);
-    ShowBanner();
+    Utility::Ads_ShowBanner();
     RefreshGold();
     RebuildList(UnlockType::Ball);
     RebuildList(UnlockType::Burst);
@@ -524,25 +513,19 @@ void ShopDialog::OnUIClose() {
 }
 
 void ShopDialog::OnFreeCoinClick() {
-    NativeModule* native = Client::FindModule<NativeModule>();
-    if (!native || !native->IsVideoAdsReady("")) return;
-    Ref<ShopDialog> self(this);
-    // The music keeps quiet while the video plays, and comes back however it ends.
-    auto start = NativeCallbackOf(this, [](JPtr<JObject>) {
-        if (auto audio = yondo::ui::AudioManager::Ins()) audio->VideoPlayStart();
-    });
-    auto finish = NativeCallbackOf(this, [self](JPtr<JObject> result) {
-        if (auto audio = yondo::ui::AudioManager::Ins()) audio->VideoPlayCancel();
-        const bool paid = result && (*result)["Status"]->OptBool(false);
-        if (!paid) return;
-        if (GameModule* game = Game()) game->AddPlayerGold(FREE_COIN_REWARD);
-        if (self) self->RefreshGold();
-    });
-    try {
-        native->ShowVideoAds("shop", start, finish);
-    } catch (const NativeException& e) {
-        engine::Log::Warning("screens", std::string("ShopDialog: video: ") + e.what());
-    }
+    // The music keeps quiet while the video plays and comes back when it pays.
+    Utility::Ads_ShowVideo(Utility::Tied(this,
+                                         [this] {
+                                             if (auto audio = yondo::ui::AudioManager::Ins())
+                                                 audio->VideoPlayCancel();
+                                             if (GameModule* game = Game())
+                                                 game->AddPlayerGold(FREE_COIN_REWARD);
+                                             RefreshGold();
+                                         }),
+                           "shop", [] {
+                               if (auto audio = yondo::ui::AudioManager::Ins())
+                                   audio->VideoPlayStart();
+                           });
 }
 
 // [SECTION] Unlock dialog
@@ -562,7 +545,7 @@ void UnlockItemDialog::Awake() {
 }
 
 void UnlockItemDialog::OnUIShowArgs(const yondo::ui::UIArgs& args) {
-    ShowBanner();
+    Utility::Ads_ShowBanner();
     if (!args.empty()) {
         int kind = 0;
         std::tie(price, id, kind) = yondo::ui::UnpackUIArgs<int, int, int>(args);

@@ -8,9 +8,12 @@
 #include <string>
 
 #include "../TempDir.h"
+#include "app/GameModules.h"
 #include "app/Scenes.h"
+#include "client/AdService.h"
 #include "client/Client.h"
 #include "client/ClientConfig.h"
+#include "client/StartupEntry.h"
 #include "economy/GameModule.h"
 #include "economy/PlayerModule.h"
 #include "economy/ShopModule.h"
@@ -45,6 +48,30 @@ using game::UnlockType;
 
 namespace {
 
+// Rewarded videos on demand: each one is watched to the end or closed early, as
+// the test says.
+class Videos : public game::BaseModule, public game::AdService {
+public:
+    void Init(const yondo::JsonLiteDB&, const yondo::JPtr<yondo::JObject>&,
+              std::function<void()> cb) override {
+        cb();
+    }
+    void ShowRewardedVideo(std::function<void()> finishCb, std::string_view placement,
+                           std::function<void()> startCb) override {
+        placements.emplace_back(placement);
+        if (startCb) startCb();
+        if (watched && finishCb) finishCb();
+    }
+    void ShowInterstitial(std::string_view, std::function<void()>, std::function<void()>) override {
+    }
+    void ShowPlayerBanner() override { ++banners; }
+    void HidePlayerBanner() override {}
+
+    bool watched = true;
+    int banners = 0;
+    std::vector<std::string> placements;
+};
+
 class Shop : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -55,6 +82,11 @@ protected:
         options.assetDir = TUBESORT_ASSET_DIR;
         driver_ = std::make_unique<engine::Driver>(std::move(options));
         game::RegisterScenes(driver_->GetEngine());
+        // The game's modules, with the videos first so the screens find them.
+        game::StartupEntry::RegisterMenuScene(driver_->GetEngine(), [this](game::Client& host) {
+            videos_ = &host.AddModule<Videos>();
+            game::AddGameModules(host);
+        });
         driver_->LoadScene("Menu");
         ASSERT_TRUE(driver_->StepUntil([] { return GameBoard::Ins() && GameManager::Ins(); }, 600));
         driver_->Step(2);
@@ -131,6 +163,7 @@ protected:
 
     tubesort_test::TempDir data_{"tubesort-shop"};
     std::unique_ptr<engine::Driver> driver_;
+    Videos* videos_ = nullptr;
 };
 
 }  // namespace
@@ -313,6 +346,30 @@ TEST_F(Shop, ChosenWallpaperIsTheBackdropOfTheNextLevel) {
         driver_->GetEngine().GetGraphics().GetSprites().Get(backdrop->rawWallPaper->GetTexture());
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->name, "Style_WallPaper/Style4_WallPaper");
+}
+
+TEST_F(Shop, FreeCoinsForAVideoWatchedToTheEnd) {
+    Game().SetPlayerGold(100);
+    ShopDialog& shop = OpenShop(0);
+    EXPECT_GE(videos_->banners, 1);  // the banner shows with the shop
+    struct Case {
+        bool watched;
+        int gold;
+    };
+    const Case cases[] = {{false, 100}, {true, 300}, {true, 500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gold);
+        videos_->watched = c.watched;
+        ASSERT_TRUE(Tap(shop.btnFreeCoin));
+        EXPECT_EQ(Game().PlayerGold(), c.gold);
+        EXPECT_EQ(shop.goldNumText->GetText(), std::to_string(c.gold));
+    }
+    EXPECT_EQ(videos_->placements, (std::vector<std::string>{"shop", "shop", "shop"}));
+    // The coins the videos paid buy a style: ball style 2 costs 300.
+    ASSERT_TRUE(Tap(Cell(UnlockType::Ball, 1)->btnUnlock));
+    ASSERT_TRUE(Tap(UnlockItemDialog::Ins()->btnBuy));
+    EXPECT_EQ(Styles().CurrentId(UnlockType::Ball), 2);
+    EXPECT_EQ(Game().PlayerGold(), 200);
 }
 
 TEST(ShopScroll, WallpaperListPositionStaysWithinTheList) {
