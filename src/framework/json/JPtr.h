@@ -1,8 +1,8 @@
 #pragma once
 // Owning handle to a JSON node. Nodes are shared between trees (a row array of
 // the data document is held by the document and by its table), so a handle
-// keeps its node alive; the count is not atomic because nodes never cross
-// threads.
+// keeps its node alive; the count is not atomic: a tree is used by one thread
+// at a time and changes threads only whole (the rule is in JToken.h).
 
 #include <cassert>
 #include <cstddef>

@@ -244,6 +244,31 @@ int JToken::Count() const {
     Fail("Count");
 }
 
+bool JToken::IsUnshared() const {
+    if (refs_ > 1) return false;
+    // Walked with a list of its own: documents may nest deeper than the stack.
+    std::vector<const JToken*> pending{this};
+    while (!pending.empty()) {
+        const JToken* node = pending.back();
+        pending.pop_back();
+        auto visit = [&](const JPtr<JToken>& child) {
+            if (child->refs_ != 1) return false;
+            if (child->IsCollection()) pending.push_back(child.Get());
+            return true;
+        };
+        if (node->IsObject()) {
+            for (const JObject::Member& member : static_cast<const JObject*>(node)->Members()) {
+                if (!visit(member.value)) return false;
+            }
+        } else if (node->IsArray()) {
+            for (const JPtr<JToken>& item : static_cast<const JArray*>(node)->Items()) {
+                if (!visit(item)) return false;
+            }
+        }
+    }
+    return true;
+}
+
 JPtr<JToken> JToken::Get(std::string_view path) const {
     if (!IsCollection()) return JNone::New(path);
     JPtr<JToken> current(const_cast<JToken*>(this));

@@ -10,6 +10,16 @@
 // A missing object member reads as a JNone named after the key, never as an
 // empty handle. Indexing a JNone throws like indexing any scalar, so a path
 // whose first steps may be missing is read with Get("a.b") instead.
+//
+// Threads. A tree belongs to one thread at a time: handle counts are plain
+// integers, so two threads must never hold handles into one tree at once.
+// Any thread may parse or build a document and hand it to another thread
+// whole, by moving its root handle, when no other handle into the tree stays
+// behind (IsUnshared() tells; a tree sharing rows with a data table is not
+// one to hand over). The receiving thread may then read, change and drop it
+// as its own. Node memory follows on its own: a node may be freed on any
+// thread, also after the thread that made it has ended (see JNodePool.h).
+// Copy() a tree that must stay on both sides.
 
 #include <cstdint>
 #include <cstdlib>
@@ -124,6 +134,9 @@ public:
     virtual int Count() const;
     // A deep copy; the copy of a scalar carries no name.
     virtual JPtr<JToken> Copy() const = 0;
+    // True when at most one handle holds this node and every node below it is
+    // held by its parent only: the tree can be moved to another thread.
+    bool IsUnshared() const;
 
     // Strict readers
     virtual JBox AsValue() const;
