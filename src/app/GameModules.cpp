@@ -7,6 +7,7 @@
 #include "economy/PlayerModule.h"
 #include "economy/ShopModule.h"
 #include "platform/AdsModule.h"
+#include "platform/IAPModule.h"
 #include "platform/NativeModule.h"
 #include "puzzle/LevelModule.h"
 #include "screens/GameBoard.h"
@@ -21,6 +22,7 @@ void AddGameModules(Client& host) {
     host.AddModule<NativeModule>();
     host.AddModule<EventModule>();
     host.AddModule<AdsModule>();
+    host.AddModule<IAPModule>();
     host.AddModule<WordFilterModule>();
     host.AddModule<PlayerModule>();
     GameModule& game = host.AddModule<GameModule>();

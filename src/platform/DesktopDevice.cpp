@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/resources/Resources.h"
 
 namespace game {
 
@@ -100,10 +101,42 @@ std::string DeviceInfoText() {
     return "{\"Model\":\"desktop\",\"OS\":" + Quoted(system) + ",\"CPU\":" + Quoted(machine) + "}";
 }
 
+// The bridge function of a store method of the device, or empty.
+std::string_view StoreFunction(std::string_view method) {
+    for (const auto& [id, function] : {std::pair<std::int32_t, std::string_view>{13, "order"},
+                                       {14, "restore"},
+                                       {40, "checkSubscription"},
+                                       {38, "updatePrice"}})
+        if (method == kMethods[id]) return function;
+    return {};
+}
+
+std::filesystem::path OwnedFile(engine::Engine& engine) {
+    const engine::Application& app = engine.GetApplication();
+    if (!app.IsDataDirWritable()) return {};
+    return app.GetPersistentDataPath() / "SimulatedStore.txt";
+}
+
+std::map<std::string, std::string> StorePrices(engine::Engine& engine) {
+    engine::Resources& resources = engine.GetResources();
+    if (!resources.Exists("OfflineIAP")) return {};
+    return SimulatedStore::PricesOf(resources.LoadText("OfflineIAP").value_or(""));
+}
+
 }  // namespace
 
 DesktopDevice::DesktopDevice(engine::Engine& engine, Options options)
-    : engine_(engine), options_(options), thread_([this] { Loop(); }) {}
+    : engine_(engine),
+      options_(options),
+      store_({[this](std::int32_t id, std::string content) { Answer(id, std::move(content)); },
+              [this](std::string evt, std::string content) {
+                  Raise(std::move(evt), std::move(content));
+              },
+              [this](std::string line) { Say(std::move(line)); }},
+             OwnedFile(engine)),
+      thread_([this] { Loop(); }) {
+    store_.SetPrices(StorePrices(engine));
+}
 
 DesktopDevice::~DesktopDevice() {
     {
@@ -218,6 +251,13 @@ NativeObject DesktopDevice::NewProxy(std::string_view interfaceName,
 
 NativeValue DesktopDevice::Call(NativeObject target, std::string_view method,
                                 const NativeArgs& args) {
+    if (std::string_view function = StoreFunction(method); !function.empty() && target == kBridge) {
+        // The store's requests are read here, where JSON may be parsed.
+        return OnDevice([this, request = SimulatedStore::Read(function, args)]() -> NativeValue {
+            store_.CarryOut(request);
+            return {};
+        });
+    }
     return OnDevice([this, target, method = std::string(method), args]() -> NativeValue {
         if (!(target == kBridge))
             throw NativeException("desktop device: " + method + " on an unknown object");
@@ -259,17 +299,6 @@ NativeValue DesktopDevice::CarryOut(const std::string& m, const NativeArgs& a) {
         Raise("User.Logout", "{}");
         return {};
     }
-    if (is(13) || is(14)) {  // order, restore
-        Arg<Text>(m, a, 0);
-        Answer(Arg<Int>(m, a, 1), kNotAvailable);
-        return {};
-    }
-    if (is(40)) {  // checkSubscription
-        Arg<Text>(m, a, 0);
-        Answer(Arg<Int>(m, a, 1),
-               R"({"Status":false,"IsAvailable":false,"Error":"not available"})");
-        return {};
-    }
     if (is(15) || is(18) || is(19) || is(20) || is(25) || is(27) || is(29) || is(30) || is(39) ||
         is(42)) {
         Say(m + ": not on the desktop");
@@ -295,7 +324,7 @@ NativeValue DesktopDevice::CarryOut(const std::string& m, const NativeArgs& a) {
         Answer(Arg<Int>(m, a, 2), kNotAvailable);
         return {};
     }
-    if (is(24) || is(31) || is(38) || is(48)) {  // banner, leaderboard, prices, advert settings
+    if (is(24) || is(31) || is(48)) {  // banner, leaderboard, advert settings
         Say(m + " " + Arg<Text>(m, a, 0) + ": not on the desktop");
         return {};
     }

@@ -3,8 +3,9 @@
 // application, on a thread of its own. It answers the bridge's bootstrap and
 // method-name questions with its own names and carries each function out as a
 // desktop player would expect: pages open in the browser, notifications,
-// vibration and analytics are logged, a scan is answered after a short delay, and
-// the store, the login and the adverts answer that they are not available.
+// vibration and analytics are logged, a scan is answered after a short delay, the
+// store is the simulated store (SimulatedStore), and the login and the adverts
+// answer that they are not available.
 //
 // A call waits while the device carries out its immediate part, as a call into
 // the device would; answers come from the device's thread, during the call or
@@ -24,6 +25,7 @@
 #include <thread>
 
 #include "platform/NativePeer.h"
+#include "platform/SimulatedStore.h"
 
 namespace engine {
 class Engine;
@@ -63,6 +65,10 @@ public:
     // The device's method name for a function id, or empty (ids 7, 8, 9, unknown).
     static std::string MethodName(std::int32_t id);
 
+    // The store behind "order", "restore", "checkSubscription" and "updatePrice";
+    // what it owns is kept in the data folder, its prices come from "OfflineIAP".
+    SimulatedStore& Store() { return store_; }
+
 private:
     // Runs `work` on the device thread and waits for its result (or its exception).
     NativeValue OnDevice(std::function<NativeValue()> work);
@@ -91,6 +97,7 @@ private:
     std::map<std::uint64_t, std::shared_ptr<NativeInbound>> proxies_;
     std::shared_ptr<NativeInbound> listener_;
     std::uint64_t nextHandle_ = 2;  // 1 is the bridge instance
+    SimulatedStore store_;
 
     std::thread thread_;
 };

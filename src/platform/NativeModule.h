@@ -123,6 +123,9 @@ public:
     // NativeException when the table has no such function or the device no name.
     std::string getFunc(std::string_view name);
 
+    // The device side the bridge talks to (the desktop device unless one was
+    // handed in); null before the module is added to a host.
+    NativePeer* GetPeer() const { return peer_.get(); }
     // The registry; exists from construction.
     NativeDelegate& nativeDelegate() { return *nativeDelegate_; }
     // "LoginData" of the device's "init" answer (JSON null when it gave none), for

@@ -29,6 +29,7 @@
 #include "engine/time/Clock.h"
 #include "framework/json/JCollection.h"
 #include "platform/AdsModule.h"
+#include "platform/IAPModule.h"
 #include "platform/NativeModule.h"
 #include "puzzle/LevelModule.h"
 
@@ -209,15 +210,16 @@ TEST_F(ClientTest, FirstStartInitialisesEveryModuleWithAnEmptyDocumentAndWritesN
     EXPECT_TRUE(log.Contains("客户端开始初始化"));
     EXPECT_TRUE(log.Contains("[客户端]初始化完成"));
     // The game's own modules come first, in their fixed order.
-    ASSERT_EQ(host_->GetModules().size(), 10u);
+    ASSERT_EQ(host_->GetModules().size(), 11u);
     EXPECT_EQ(host_->GetModules()[0].get(), host_->GetModule<game::NativeModule>());
     EXPECT_EQ(host_->GetModules()[1].get(), host_->GetModule<game::EventModule>());
     EXPECT_EQ(host_->GetModules()[2].get(), host_->GetModule<game::AdsModule>());
-    EXPECT_EQ(host_->GetModules()[3].get(), host_->GetModule<game::WordFilterModule>());
-    EXPECT_EQ(host_->GetModules()[4].get(), host_->GetModule<game::PlayerModule>());
-    EXPECT_EQ(host_->GetModules()[5].get(), host_->GetModule<game::GameModule>());
-    EXPECT_EQ(host_->GetModules()[6].get(), host_->GetModule<game::LevelModule>());
-    EXPECT_EQ(host_->GetModules()[7].get(), host_->GetModule<game::ShopModule>());
+    EXPECT_EQ(host_->GetModules()[3].get(), host_->GetModule<game::IAPModule>());
+    EXPECT_EQ(host_->GetModules()[4].get(), host_->GetModule<game::WordFilterModule>());
+    EXPECT_EQ(host_->GetModules()[5].get(), host_->GetModule<game::PlayerModule>());
+    EXPECT_EQ(host_->GetModules()[6].get(), host_->GetModule<game::GameModule>());
+    EXPECT_EQ(host_->GetModules()[7].get(), host_->GetModule<game::LevelModule>());
+    EXPECT_EQ(host_->GetModules()[8].get(), host_->GetModule<game::ShopModule>());
     EXPECT_EQ(host_->GetModule<game::LevelModule>()->MaxLevel, 1);
     EXPECT_EQ(host_->GetModule<game::WordFilterModule>()->filterWords(),
               (std::vector<std::string>{"alpha", "beta"}));

@@ -122,7 +122,9 @@ TEST_F(DesktopDeviceTest, EveryCallGoesThroughAndDoesWhatADesktopCan) {
     // The video is not there: its finish says so, and it never starts.
     EXPECT_TRUE(start.empty());
     EXPECT_EQ(finish, std::vector<std::string>{DesktopDevice::kNotAvailable});
-    EXPECT_EQ(order, std::vector<std::string>{DesktopDevice::kNotAvailable});
+    // The simulated store sells.
+    ASSERT_EQ(order.size(), 1u);
+    EXPECT_TRUE((*JObject::Parse(order[0]))["Status"]->OptBool(false)) << order[0];
     EXPECT_EQ(logout, std::vector<std::string>{"{}"});
     for (const engine::LogLine& line : log.GetLines())
         EXPECT_EQ(line.level, engine::LogLevel::Info) << line.Text();
