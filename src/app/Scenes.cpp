@@ -12,6 +12,9 @@
 #include "puzzle/LevelModule.h"
 #include "screens/CoinDiamond.h"
 #include "screens/GameBoard.h"
+#include "screens/GamePauseDialog.h"
+#include "screens/GameRewardDialog.h"
+#include "screens/GameWinDialog.h"
 #include "screens/LevelBoard.h"
 #include "screens/ShopDialog.h"
 #include "screens/WallPaper.h"
@@ -57,6 +60,9 @@ void RegisterScenes(engine::Engine& engine) {
     LevelBoard::Register();
     WallPaper::Register();
     ShopDialog::Register();
+    GameWinDialog::Register();
+    GameRewardDialog::Register();
+    GamePauseDialog::Register();
 }
 
 }  // namespace game

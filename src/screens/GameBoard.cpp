@@ -46,6 +46,8 @@
 #include "puzzle/EffectManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/LevelModule.h"
+#include "screens/GamePauseDialog.h"
+#include "screens/GameWinDialog.h"
 #include "screens/LevelBoard.h"
 #include "screens/WallPaper.h"
 
@@ -186,7 +188,7 @@ void GameBoard::Awake() {
     if (btnLevel) btnLevel->onClick.AddListener(*this, [] { LevelBoard::Show(); });
     if (btnWithdraw) btnWithdraw->onClick.AddListener(*this, [this] { ShowSoon("piggy"); });
     if (btnBank) btnBank->onClick.AddListener(*this, [this] { ShowSoon("piggy"); });
-    if (gamePauseBtn) gamePauseBtn->onClick.AddListener(*this, [this] { ShowSoon("pause"); });
+    if (gamePauseBtn) gamePauseBtn->onClick.AddListener(*this, [] { GamePauseDialog::Show(); });
     // The publisher's page opens through the native side, which comes later.
     if (btnMore) btnMore->onClick.AddListener(*this, [this] { ShowSoon("more games"); });
     if (GoVip) {
@@ -843,14 +845,8 @@ void GameBoardServices::RedrawWallpaper() {
     WallPaper::ChangeBGSistyle();
 }
 
-void GameBoardServices::ShowWinDialog(int stars) {
-    // The result screen is not built yet: the stars are told and the next level follows.
-    ShowTip("UI_GAMEBOARD_LEVEL_CLEARED", std::to_string(stars));
-    engine::Tweens::DelayedCall(1.5f, [] {
-        if (auto gm = GameManager::Ins()) gm->LoadNextLevel();
-        // As the result screen's next button does: the title and the extra bottle.
-        GameModule::EventOnLevelTitle.Trigger();
-    });
+void GameBoardServices::ShowWinDialog(int /*stars: the dialog reads them itself*/) {
+    GameWinDialog::Show();
 }
 
 }  // namespace game

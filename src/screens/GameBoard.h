@@ -16,7 +16,7 @@
 // wallpaper sits on a backdrop canvas behind them. The controller talks to the
 // screen through GameBoardServices, which the screen hands it when shown.
 //
-// Buttons whose screens are not built yet (pause, piggy bank, VIP, shop
+// Buttons whose screens are not built yet (piggy bank, VIP, shop
 // dialogs, the diamond offer) show a tip saying so.
 
 #include <array>
@@ -159,7 +159,7 @@ public:
     void CloseAddBottleHint() override;
     void OnRestart() override;
     void ChangeScale(engine::GameObject& board, int rows, int bottles) override;
-    void ShowWinDialog(int stars) override;
+    void ShowWinDialog(int stars) override;  // the result screen
     // Every backdrop shows the controller's wallpaper.
     void RedrawWallpaper() override;
 };
