@@ -101,7 +101,8 @@ void GamePauseDialog::OnUIShow(const yondo::ui::UIArgs& args) {
         OnVibrateChanged(togSound->IsOn());
     }
     if (LevelText) {
-        LevelText->SetText(yondo::LocalizedUtil::T("GamePauseDialog_LevelInfo", dialogs::NowLevel()));
+        LevelText->SetText(
+            yondo::LocalizedUtil::T("GamePauseDialog_LevelInfo", dialogs::NowLevel()));
     }
     trial.Draw();
 }

@@ -55,7 +55,8 @@ std::vector<Ref<engine::Image>> ChildImages(const Ref<GameObject>& parent) {
     std::vector<Ref<engine::Image>> images;
     if (!parent) return images;
     for (size_t i = 0; i < parent->GetChildCount(); ++i) {
-        if (auto image = parent->GetChild(i)->GetComponent<engine::Image>()) images.push_back(image);
+        if (auto image = parent->GetChild(i)->GetComponent<engine::Image>())
+            images.push_back(image);
     }
     return images;
 }
@@ -137,10 +138,9 @@ void GameRewardDialog::Show(UnLokcItem item, std::function<void()> _callback) {
 
 void GameRewardDialog::Awake() {
     if (GetGameObject().GetChildCount() > 0) {
-        SUtility::UI_DialogAnimation_Scale(GetGameObject().GetChild(0),
-                                           [card = card] {
-                                               if (card) card->StartFront();
-                                           });
+        SUtility::UI_DialogAnimation_Scale(GetGameObject().GetChild(0), [card = card] {
+            if (card) card->StartFront();
+        });
     }
     if (confirmBtn) confirmBtn->onClick.AddListener(*this, &GameRewardDialog::OnConfirmClick);
 }
@@ -151,7 +151,8 @@ void GameRewardDialog::OnUIShowArgs(const yondo::ui::UIArgs& args) {
     callBack = nullptr;
     if (!args.empty()) {
         try {
-            std::tie(item, callBack) = yondo::ui::UnpackUIArgs<UnLokcItem, std::function<void()>>(args);
+            std::tie(item, callBack) =
+                yondo::ui::UnpackUIArgs<UnLokcItem, std::function<void()>>(args);
         } catch (const std::invalid_argument& e) {
             engine::Log::Error("screens", std::string("GameRewardDialog: ") + e.what());
         }
@@ -161,7 +162,8 @@ void GameRewardDialog::OnUIShowArgs(const yondo::ui::UIArgs& args) {
 }
 
 void GameRewardDialog::ShowItem(const UnLokcItem& item) {
-    for (const Ref<GameObject>& o : {itemBG1, itemBG2, coinItem, ballItem, burstItem, wallPaperItem})
+    for (const Ref<GameObject>& o :
+         {itemBG1, itemBG2, coinItem, ballItem, burstItem, wallPaperItem})
         SetShown(o, false);
     const std::string id = std::to_string(item.number);
     switch (item.type) {

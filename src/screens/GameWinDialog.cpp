@@ -9,6 +9,7 @@
 #include "client/SUtility.h"
 #include "client/Utility.h"
 #include "economy/GameModule.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/random/Random.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -142,7 +143,8 @@ void GameWinDialog::ShowProgress() {
         if (box) box->SetFillAmount(static_cast<float>(whole) / 100.0f);
     };
     draw(static_cast<float>(start));
-    numSequence = engine::Tweens::Sequence().SetAutoKill(false).SetTarget(Ref<GameObject>(&GetGameObject()));
+    numSequence =
+        engine::Tweens::Sequence().SetAutoKill(false).SetTarget(Ref<GameObject>(&GetGameObject()));
     numSequence.Append(
         engine::Tweens::Float(static_cast<float>(start), static_cast<float>(end), BAR_TIME, draw)
             .SetEase(engine::Ease::Linear));
@@ -166,13 +168,15 @@ engine::Routine GameWinDialog::ShowStars(float interval) {
         star->SetLocalScale({1.6f, 1.6f, 1});
         starSequence.Kill(true);
         starSequence = engine::Tweens::Sequence().SetTarget(star);
-        starSequence.Append(engine::Tweens::Scale(star, 1.0f, 0.25f).SetEase(engine::Ease::OutBack));
+        starSequence.Append(
+            engine::Tweens::Scale(star, 1.0f, 0.25f).SetEase(engine::Ease::OutBack));
     }
 }
 
 int GameWinDialog::StarsShown() const {
-    return static_cast<int>(std::count_if(StarScales.begin(), StarScales.end(),
-                                          [](const Ref<GameObject>& s) { return s && s->IsActiveSelf(); }));
+    return static_cast<int>(
+        std::count_if(StarScales.begin(), StarScales.end(),
+                      [](const Ref<GameObject>& s) { return s && s->IsActiveSelf(); }));
 }
 
 void GameWinDialog::OnDisable() {
@@ -201,32 +205,33 @@ void GameWinDialog::OnGiftClick() {
     // The gift statistics (click and finish) go here once statistics exist.
     AdsModule* ads = Client::FindModule<AdsModule>();
     if (!ads || !ads->IsVideoReady("")) return;
-    ads->ShowVideo(
-        "shop",
-        NativeCallbackOf(this,
-                         [](yondo::JPtr<yondo::JObject>) {
-                             if (auto audio = yondo::ui::AudioManager::Ins()) audio->VideoPlayCancel();
-                         }),
-        NativeCallbackOf(this, [this](yondo::JPtr<yondo::JObject> answer) {
-            const bool paid = answer && (*answer)["Status"]->OptBool(false);
-            GameModule* game = dialogs::Game();
-            if (paid && game) {
-                if (game->ProGressBarNum() >= 100) {
-                    const int coins = GetEngine().GetRandom().Range(GIFT_MIN_COIN, GIFT_MAX_COIN + 1);
-                    game->AddPlayerGold(coins);
-                    unLokcItem = {UnlockType::Coin, coins};
-                    GameRewardDialog::Show(unLokcItem, [] {
-                        if (auto gm = GameManager::Ins()) gm->LoadNextLevel();
-                        GameModule::EventOnLevelTitle.Trigger();
-                        dialogs::CloseTop();
-                    });
-                }
-                if (Client::IsInited()) Client::Ins()->SaveData();
-            } else if (auto audio = yondo::ui::AudioManager::Ins()) {
-                audio->VideoPlayStart();
-            }
-            EmptyBar();
-        }));
+    ads->ShowVideo("shop",
+                   NativeCallbackOf(this,
+                                    [](yondo::JPtr<yondo::JObject>) {
+                                        if (auto audio = yondo::ui::AudioManager::Ins())
+                                            audio->VideoPlayCancel();
+                                    }),
+                   NativeCallbackOf(this, [this](yondo::JPtr<yondo::JObject> answer) {
+                       const bool paid = answer && (*answer)["Status"]->OptBool(false);
+                       GameModule* game = dialogs::Game();
+                       if (paid && game) {
+                           if (game->ProGressBarNum() >= 100) {
+                               const int coins =
+                                   GetEngine().GetRandom().Range(GIFT_MIN_COIN, GIFT_MAX_COIN + 1);
+                               game->AddPlayerGold(coins);
+                               unLokcItem = {UnlockType::Coin, coins};
+                               GameRewardDialog::Show(unLokcItem, [] {
+                                   if (auto gm = GameManager::Ins()) gm->LoadNextLevel();
+                                   GameModule::EventOnLevelTitle.Trigger();
+                                   dialogs::CloseTop();
+                               });
+                           }
+                           if (Client::IsInited()) Client::Ins()->SaveData();
+                       } else if (auto audio = yondo::ui::AudioManager::Ins()) {
+                           audio->VideoPlayStart();
+                       }
+                       EmptyBar();
+                   }));
 }
 
 void GameWinDialog::OnCoinAdsClick() {

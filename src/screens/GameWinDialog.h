@@ -13,12 +13,12 @@
 
 #include <vector>
 
+#include "economy/UnLokcItem.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "framework/ui_stack/UIBehaviour.h"
 #include "screens/LevelDialogs.h"
-#include "economy/UnLokcItem.h"
 
 namespace engine {
 class Button;

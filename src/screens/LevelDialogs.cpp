@@ -140,18 +140,25 @@ constexpr const char* kCaptions[3] = {"UI_TRY_WALLPAPER", "UI_TRY_BURET", "UI_TR
 std::string TrialSprite(int seed, int id) {
     const std::string n = std::to_string(id);
     switch (seed) {
-        case 0: return "WallPaper_Try_" + n;
-        case 1: return "Style" + n + "_Try_buret";
-        default: return "Style" + n + "_Try_Ball";
+        case 0:
+            return "WallPaper_Try_" + n;
+        case 1:
+            return "Style" + n + "_Try_buret";
+        default:
+            return "Style" + n + "_Try_Ball";
     }
 }
 
 const std::vector<int>* LockedList(GameModule& game, int seed) {
     switch (seed) {
-        case 0: return &game.listwallpaperdonthaveInfos;
-        case 1: return &game.listBuretDontHaveInfos;
-        case 2: return &game.listBallDontHaveInfos;
-        default: return nullptr;
+        case 0:
+            return &game.listwallpaperdonthaveInfos;
+        case 1:
+            return &game.listBuretDontHaveInfos;
+        case 2:
+            return &game.listBallDontHaveInfos;
+        default:
+            return nullptr;
     }
 }
 
@@ -174,9 +181,9 @@ void StyleTrialOffer::Draw() {
     GameModule* game = Game();
     // The lists follow the shop as it is now.
     if (game) game->RefreshPaperlockList();
-    const bool any = game && (!game->listwallpaperdonthaveInfos.empty() ||
-                              !game->listBuretDontHaveInfos.empty() ||
-                              !game->listBallDontHaveInfos.empty());
+    const bool any =
+        game && (!game->listwallpaperdonthaveInfos.empty() ||
+                 !game->listBuretDontHaveInfos.empty() || !game->listBallDontHaveInfos.empty());
     if (!any) {
         if (trySkinIMG) trySkinIMG->GetGameObject().SetActive(false);
         if (allWallpaperUnlock) allWallpaperUnlock->SetActive(true);
