@@ -123,8 +123,11 @@ void Home() {
     // The "LevelQuit" statistic (level, time left) goes here once statistics exist.
     Ref<yondo::ui::ModMenu> menu = yondo::ui::ModMenu::Ins();
     if (!menu || menu->Pages.empty() || menu->Pages.front().empty()) return;
-    // The bottom page's first group is what start-up opened: the main board.
-    menu->BackTo(menu->Pages.front().front(), true);
+    // The bottom page's first group is what start-up opened: the main board. A
+    // dialog that is itself at the bottom (a board on its own) just closes.
+    yondo::ui::UIGroupPtr start = menu->Pages.front().front();
+    if (start == menu->TopGroup()) start = nullptr;
+    menu->BackTo(start, true);
 }
 
 void LuckyWheel() {

@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "framework/localization/LanguageChoice.h"
 #include "framework/localization/Localization.h"
 #include "framework/widgets/WidgetComponents.h"
@@ -26,6 +27,7 @@
 #include "puzzle/GameManager.h"
 #include "puzzle/LevelModule.h"
 #include "screens/EconomyBoardServices.h"
+#include "screens/GameWinDialog.h"
 #include "solver/Solver.h"
 
 namespace game {
@@ -49,13 +51,14 @@ Autoplay& AutoplayState() {
     return state;
 }
 
-// The board with the real economy but no result screen yet: the stars it would
-// show are kept, and the next level follows a moment later.
+// The board with the real economy and the real result screen, whose next-level
+// button moves on; the stars of the win are kept for the log.
 class BoardSceneServices : public EconomyBoardServices {
 public:
     void ShowWinDialog(int stars) override {
         lastStars = stars;
         won = true;
+        GameWinDialog::Show();
     }
     int lastStars = 0;
     bool won = false;
@@ -91,7 +94,6 @@ protected:
             engine::Log::Info("board", "level " + std::to_string(gm_->GetLevels()->NowLevel()) +
                                            " won with " + std::to_string(Services().lastStars) +
                                            " stars");
-            StartRoutine(NextLevelSoon());
         }
     }
 
@@ -106,11 +108,6 @@ private:
         return true;
     }
 
-    engine::Routine NextLevelSoon() {
-        co_await engine::WaitForSeconds(1.0f);
-        if (gm_) gm_->LoadNextLevel();
-    }
-
     static int BallsIn(const Ref<Bottle>& bottle) {
         return bottle ? static_cast<int>(bottle->thisBallsStack.size()) : -1;
     }
@@ -120,6 +117,21 @@ private:
         if (index < 0 || index >= static_cast<int>(gm_->bottlesList.size())) return false;
         Ref<Bottle> bottle = gm_->bottlesList[static_cast<size_t>(index)];
         return bottle && GetEngine().GetInput().Tap(Ref<GameObject>(&bottle->GetGameObject()));
+    }
+
+    // Waits for the win screen and taps its next-level (or home) button; `left` is
+    // false when the screen never came, the tap was refused or the screen stayed.
+    engine::Routine LeaveWinScreen(bool next, bool& left) {
+        left = false;
+        for (int f = 0; f < 120 && !GameWinDialog::Ins(); ++f) co_await engine::NextFrame();
+        Ref<GameWinDialog> dialog = GameWinDialog::Ins();
+        if (!dialog) co_return;
+        const Ref<engine::Button>& button = next ? dialog->btnNext : dialog->btnHome;
+        if (!button || !GetEngine().GetInput().Tap(Ref<GameObject>(&button->GetGameObject()))) {
+            co_return;
+        }
+        co_await engine::NextFrame();
+        left = !GameWinDialog::Ins();
     }
 
     engine::Routine Autoplay() {
@@ -153,9 +165,12 @@ private:
                 ++state.failures;
                 continue;
             }
-            levels->SetNowLevel(level);
             Services().won = false;
-            if (!Build()) {
+            // The win screen's next button has set the level up already.
+            const bool ready =
+                levels->NowLevel() == level && !gm_->bottlesList.empty() && level != state.first;
+            levels->SetNowLevel(level);
+            if (!ready && !Build()) {
                 std::printf("level %d: not won (the level cannot be built)\n", level);
                 ++state.failures;
                 continue;
@@ -195,6 +210,13 @@ private:
             if (refused.empty() && Services().won) {
                 std::printf("level %d: won in %d moves, %d stars\n", level, moves,
                             Services().lastStars);
+                // On through the result screen: the next level, or home after the last.
+                bool left = false;
+                co_await LeaveWinScreen(level < state.last, left);
+                if (!left) {
+                    std::printf("level %d: the win screen did not let the bot on\n", level);
+                    ++state.failures;
+                }
             } else {
                 std::printf("level %d: not won (%s)\n", level,
                             refused.empty() ? "the win sequence did not finish" : refused.c_str());
