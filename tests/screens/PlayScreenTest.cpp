@@ -29,6 +29,7 @@
 #include "puzzle/GameManager.h"
 #include "puzzle/LevelModule.h"
 #include "screens/GameBoard.h"
+#include "screens/GameWinDialog.h"
 #include "screens/LevelBoard.h"
 
 using engine::GameObject;
@@ -420,7 +421,7 @@ TEST_F(PlayScreen, ReusedCellsKeepNoCurrentMarker) {
     }
 }
 
-TEST_F(PlayScreen, WinningFillsThePotAndMovesOn) {
+TEST_F(PlayScreen, WinningFillsThePotAndOpensTheResultScreen) {
     ASSERT_EQ(Levels().NowLevel(), 1);
     const int pot = Game().AddBankMoneyNum();
     // Level 1 is one move from solved: every legal move finishes it.
@@ -428,14 +429,15 @@ TEST_F(PlayScreen, WinningFillsThePotAndMovesOn) {
     EXPECT_GT(Game().AddBankMoneyNum(), pot);
     EXPECT_EQ(TextOf(Board().BankMoney), std::to_string(Game().AddBankMoneyNum()));
     EXPECT_GT(Board().EffectsAlive(), 0) << "coins fly into the piggy-bank counter";
-    ASSERT_TRUE(driver_->StepUntil([this] { return Levels().NowLevel() == 2; }, 600));
+    ASSERT_TRUE(driver_->StepUntil([] { return static_cast<bool>(game::GameWinDialog::Ins()); },
+                                   600));
+    EXPECT_EQ(Levels().NowLevel(), 1) << "the level stays until the player moves on";
+    ASSERT_TRUE(Tap(game::GameWinDialog::Ins()->btnNext));
     driver_->Step(2);
+    EXPECT_EQ(Levels().NowLevel(), 2);
     EXPECT_EQ(TextOf(Board().TxtTitle), "Level 2");
     EXPECT_EQ(Board().EffectsAlive(), 0);
-    bool toldStars = false;
-    for (const std::string& tip : Gm().GetServices().tips)
-        toldStars |= tip.rfind("UI_GAMEBOARD_LEVEL_CLEARED {0}=3", 0) == 0;
-    EXPECT_TRUE(toldStars);
+    EXPECT_FALSE(game::GameWinDialog::Ins());
 }
 
 TEST_F(PlayScreen, PropHintOnItsTeachingLevelStopsAtThePress) {
@@ -480,8 +482,8 @@ TEST_F(PlayScreen, LevelListClosesByItsButtonAndTheBackKey) {
 }
 
 TEST_F(PlayScreen, ButtonsOfScreensStillToComeSayComingSoon) {
-    const Ref<GameObject> buttons[] = {ObjectOf(Board().gamePauseBtn), ObjectOf(Board().btnBank),
-                                       ObjectOf(Board().btnWithdraw), Board().GoVip};
+    const Ref<GameObject> buttons[] = {ObjectOf(Board().btnBank), ObjectOf(Board().btnWithdraw),
+                                       Board().GoVip};
     for (const Ref<GameObject>& button : buttons) {
         ASSERT_TRUE(button);
         SCOPED_TRACE(button->GetName());
