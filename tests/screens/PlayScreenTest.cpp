@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../TempDir.h"
+#include "GameStarted.h"
 #include "app/Scenes.h"
 #include "client/Client.h"
 #include "economy/GameModule.h"
@@ -40,35 +40,14 @@ using game::LevelBoard;
 
 namespace {
 
-template <class C>
-Ref<GameObject> ObjectOf(const Ref<C>& c) {
-    return c ? Ref<GameObject>(&c->GetGameObject()) : Ref<GameObject>();
-}
-
-std::string TextOf(const Ref<engine::Text>& t) {
-    return t ? t->GetText() : "<none>";
-}
-
-bool Shown(const Ref<GameObject>& o) {
-    return o && o->IsActiveInHierarchy();
-}
+using screens_test::ObjectOf;
+using screens_test::Shown;
+using screens_test::TextOf;
 
 // The game from start-up to the play screen on level 1 of a fresh install.
-class PlayScreen : public ::testing::Test {
+class PlayScreen : public screens_test::GameStarted {
 protected:
-    void SetUp() override {
-        yondo::JsonTemplateLoader::Register();
-        yondo::LanguageChoice::SetCommandLine(yondo::LanguageEnum::en);
-        engine::DriverOptions options;
-        options.dataDir = data_.Path();
-        options.assetDir = TUBESORT_ASSET_DIR;
-        driver_ = std::make_unique<engine::Driver>(std::move(options));
-        game::RegisterScenes(driver_->GetEngine());
-        driver_->LoadScene("Menu");
-        ASSERT_TRUE(driver_->StepUntil([] { return GameBoard::Ins() && GameManager::Ins(); }, 600));
-        driver_->Step(2);
-    }
-    void TearDown() override { driver_.reset(); }
+    PlayScreen() : GameStarted("tubesort-play") {}
 
     GameBoard& Board() { return *GameBoard::Ins(); }
     GameManager& Gm() { return *GameManager::Ins(); }
@@ -113,9 +92,6 @@ protected:
         return tips.empty() ? "" : tips.back();
     }
     size_t TipCount() const { return GameManager::Ins()->GetServices().tips.size(); }
-
-    tubesort_test::TempDir data_{"tubesort-play"};
-    std::unique_ptr<engine::Driver> driver_;
 };
 
 TEST_F(PlayScreen, OpensOnTheCurrentLevelWithItsTitleAndBoard) {
@@ -429,8 +405,8 @@ TEST_F(PlayScreen, WinningFillsThePotAndOpensTheResultScreen) {
     EXPECT_GT(Game().AddBankMoneyNum(), pot);
     EXPECT_EQ(TextOf(Board().BankMoney), std::to_string(Game().AddBankMoneyNum()));
     EXPECT_GT(Board().EffectsAlive(), 0) << "coins fly into the piggy-bank counter";
-    ASSERT_TRUE(driver_->StepUntil([] { return static_cast<bool>(game::GameWinDialog::Ins()); },
-                                   600));
+    ASSERT_TRUE(
+        driver_->StepUntil([] { return static_cast<bool>(game::GameWinDialog::Ins()); }, 600));
     EXPECT_EQ(Levels().NowLevel(), 1) << "the level stays until the player moves on";
     ASSERT_TRUE(Tap(game::GameWinDialog::Ins()->btnNext));
     driver_->Step(2);
