@@ -14,7 +14,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "framework/localization/LocalizedUtil.h"
 #include "framework/widgets/CommonTip.h"
@@ -22,6 +21,7 @@
 #include "puzzle/GameManager.h"
 #include "puzzle/LevelModule.h"
 #include "screens/GameBoard.h"
+#include "screens/WallPaper.h"
 
 namespace game::dialogs {
 
@@ -165,17 +165,6 @@ const std::vector<int>* LockedList(GameModule& game, int seed) {
     }
 }
 
-// The wallpaper behind the board, until the player's own comes back.
-void ShowWallpaperInPlay(int id) {
-    Ref<GameBoard> board = GameBoard::Ins();
-    if (!board) return;
-    Ref<GameObject> wallpaper = board->GetGameObject().FindChild("WallPaper");
-    if (!wallpaper) return;
-    if (auto picture = wallpaper->GetComponent<engine::RawImage>()) {
-        picture->SetTexture("Style_WallPaper/Style" + std::to_string(id) + "_WallPaper");
-    }
-}
-
 }  // namespace
 
 void StyleTrialOffer::Draw() {
@@ -215,7 +204,7 @@ bool StyleTrialOffer::Apply() const {
     if (seed < 0 || !gm) return false;
     if (seed == 0) {
         gm->currentWallpaperID = trySkinRandomNum;
-        ShowWallpaperInPlay(trySkinRandomNum);
+        WallPaper::ChangeWallPaperInGame(trySkinRandomNum);
         return true;
     }
     Ref<GameBoard> board = GameBoard::Ins();
