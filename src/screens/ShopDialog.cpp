@@ -315,7 +315,8 @@ void ShopDialog::Register() {
     engine::ComponentRegistry::Register<UnlockItemDialog>("UnlockItemDialog")
         .Field("info", &UnlockItemDialog::info)
         .Field("coinNum", &UnlockItemDialog::coinNum)
-        .Field("btnBuy", &UnlockItemDialog::btnBuy);
+        .Field("btnBuy", &UnlockItemDialog::btnBuy)
+        .Field("preview", &UnlockItemDialog::preview);
 }
 
 void ShopDialog::Show() {
@@ -555,6 +556,12 @@ void UnlockItemDialog::OnUIShowArgs(const yondo::ui::UIArgs& args) {
                       : type == UnlockType::Burst ? "UnLockItemDialog_IsUnlockItem2"
                                                   : "UnLockItemDialog_IsUnlockItem3";
     if (info) info->SetText(yondo::LocalizedUtil::T(key));
+    if (preview) {
+        const std::string n = std::to_string(id);
+        preview->SetSprite("UI", type == UnlockType::Ball    ? "Style" + n + "_Try_Ball"
+                                 : type == UnlockType::Burst ? "Style" + n + "_Try_buret"
+                                                             : "WallPaper_Try_" + n);
+    }
     if (coinNum && price > 0) {
         const std::string n = std::to_string(price);
         coinNum->SetText(Gold() < price ? "<color=red>" + n + "</color>" : n);

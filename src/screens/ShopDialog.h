@@ -124,6 +124,7 @@ public:
     engine::Ref<engine::Text> info;
     engine::Ref<engine::Text> coinNum;
     engine::Ref<engine::Button> btnBuy;
+    engine::Ref<engine::Image> preview;  // the style's badge picture
 
     int price = 0;
     int id = 0;
