@@ -67,7 +67,7 @@ void GamePauseDialog::Awake() {
     trial.InfoText = InfoText;
     trial.trySkinIMG = trySkinIMG;
     trial.allWallpaperUnlock = allWallpaperUnlock;
-    if (btnContinue) btnContinue->onClick.AddListener(*this, &GamePauseDialog::OnContinueClick);
+    // btnContinue closes the dialog through its MenuBackBtn, the back key too.
     if (btnRestart) btnRestart->onClick.AddListener(*this, [] { dialogs::Replay(); });
     if (btnHome) btnHome->onClick.AddListener(*this, [] { dialogs::Home(); });
     if (btnTurn) btnTurn->onClick.AddListener(*this, [] { dialogs::LuckyWheel(); });
@@ -125,10 +125,6 @@ void GamePauseDialog::OnVibrateChanged(bool on) {
 
 void GamePauseDialog::Update() {
     if (ColdTime) ColdTime->SetText(dialogs::ColdTimeText());
-}
-
-void GamePauseDialog::OnContinueClick() {
-    dialogs::CloseTop();
 }
 
 void GamePauseDialog::OnCoinAdsClick() {

@@ -42,7 +42,6 @@ public:
     // Handlers
     void OnMusicChanged(bool on);
     void OnVibrateChanged(bool on);
-    void OnContinueClick();
     void OnCoinAdsClick();
     void OnTryClick();
 

@@ -327,18 +327,27 @@ TEST_F(ResultScreens, CardIgnoresATurnWhileTurning) {
 // [SECTION] Pause
 
 TEST_F(ResultScreens, PauseHoldsTheClockAndContinueLetsItRun) {
-    GamePauseDialog& pause = OpenPause();
-    EXPECT_EQ(TextOf(pause.LevelText), "Level 1");
-    EXPECT_FALSE(Levels().IsLevelStart);
-    const float left = Levels().LeftOverTime;
-    driver_->StepSeconds(3);
-    EXPECT_FLOAT_EQ(Levels().LeftOverTime, left);
-    ASSERT_TRUE(Tap(pause.btnContinue));
-    driver_->Step(1);
-    EXPECT_FALSE(GamePauseDialog::Ins());
-    EXPECT_TRUE(Levels().IsLevelStart);
-    driver_->StepSeconds(1);
-    EXPECT_LT(Levels().LeftOverTime, left);
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "back key" : "continue");
+        GamePauseDialog& pause = OpenPause();
+        EXPECT_EQ(TextOf(pause.LevelText), "Level 1");
+        EXPECT_FALSE(Levels().IsLevelStart);
+        const float left = Levels().LeftOverTime;
+        driver_->StepSeconds(3);
+        EXPECT_FLOAT_EQ(Levels().LeftOverTime, left);
+        if (byKey) {
+            driver_->PressBack();
+            driver_->Step(2);
+        } else {
+            ASSERT_TRUE(Tap(pause.btnContinue));
+            driver_->Step(1);
+        }
+        EXPECT_FALSE(GamePauseDialog::Ins());
+        EXPECT_TRUE(PlayScreenOnTop());
+        EXPECT_TRUE(Levels().IsLevelStart);
+        driver_->StepSeconds(1);
+        EXPECT_LT(Levels().LeftOverTime, left);
+    }
 }
 
 TEST_F(ResultScreens, PauseReplayStartsTheLevelAgainAndHomeLeavesIt) {
