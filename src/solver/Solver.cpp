@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 
 namespace game::solver {
@@ -232,26 +233,6 @@ std::vector<Move> PathTo(const BoardStore& store, std::uint32_t id, const Board&
     return Replay(start, chain);
 }
 
-// Moves on the real board from the moves a dive took on canonical boards:
-// a canonical move names two bottle words, and any bottles holding them
-// give the same next board.
-template <typename Path>
-std::vector<Move> RealMoves(const Board& start, const Path& path) {
-    std::vector<Move> moves;
-    Board cur = start;
-    for (const auto& frame : path) {
-        BottleWord fw = frame.board.At(frame.taken.from);
-        BottleWord tw = frame.board.At(frame.taken.to);
-        int f = 0;
-        while (cur.At(f) != fw) ++f;
-        int t = 0;
-        while (t == f || cur.At(t) != tw) ++t;
-        moves.push_back({f, t});
-        cur.Apply({f, t});
-    }
-    return moves;
-}
-
 // Best-first search on f = g + weight * h, with h the board's lower bound.
 // The bound never drops by more than one per move, so with weight 1 the
 // first win found is a shortest one.
@@ -313,111 +294,266 @@ SolveResult BestFirst(const Board& start, double weight, std::size_t maxNodes) {
     return result;
 }
 
-// The lower bound of a board split by colour, so that the bound after any
-// move follows from the two bottles it touches without building the board.
-class BoundParts {
+// Boards one dive has seen, by their hash alone: the sum over the bottles
+// (Board::Hash), so bottle order does not matter and no board is sorted or
+// stored. The table stays with its thread from one dive to the next and is
+// never cleared: a slot counts only when it carries the current dive's
+// stamp. Two boards of one dive sharing all 64 bits (odds near n^2 / 2^64)
+// would make the second look seen; every list found is replayed anyway.
+class SeenBoards {
 public:
-    explicit BoundParts(const Bottles& b) : b_(b) {
+    void Start() {
+        NextStamp();
+        mask_ = kFirstSize - 1;
+        if (slots_.size() < kFirstSize) slots_.resize(kFirstSize);
+        count_ = 0;
+    }
+    // False when the board was seen already in this dive.
+    bool Add(std::uint64_t hash) {
+        if ((count_ + 1) * 2 > mask_ + 1) Grow();
+        for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+            Slot& slot = slots_[i];
+            if (slot.stamp != stamp_) {
+                slot = {hash, stamp_};
+                ++count_;
+                return true;
+            }
+            if (slot.hash == hash) return false;
+        }
+    }
+    std::size_t Size() const { return count_; }
+
+private:
+    // Each dive starts on the first slots only, so a short one stays within
+    // a few cache lines even after a long one made the table large.
+    static constexpr std::size_t kFirstSize = 4096;
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t stamp = 0;
+    };
+    void NextStamp() {
+        if (++stamp_ == 0) {  // wrapped round: old stamps would come back to life
+            std::fill(slots_.begin(), slots_.end(), Slot{});
+            stamp_ = 1;
+        }
+    }
+    // Twice the slots in use: what this dive has is put back under a new
+    // stamp, which empties every other slot at once.
+    void Grow() {
+        moving_.clear();
+        for (std::size_t i = 0; i <= mask_; ++i)
+            if (slots_[i].stamp == stamp_) moving_.push_back(slots_[i].hash);
+        mask_ = mask_ * 2 + 1;
+        if (slots_.size() <= mask_) slots_.resize(mask_ + 1);
+        NextStamp();
+        for (std::uint64_t hash : moving_) {
+            std::size_t i = hash & mask_;
+            while (slots_[i].stamp == stamp_) i = (i + 1) & mask_;
+            slots_[i] = {hash, stamp_};
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<std::uint64_t> moving_;
+    std::size_t mask_ = 0;
+    std::uint32_t stamp_ = 0;
+    std::size_t count_ = 0;
+};
+
+// A board as the dive keeps it: the bottle words in the level's order and,
+// kept up to date move by move, what the move rule and the lower bound need
+// of each bottle and each colour. A move changes two bottles, so the board
+// after it is this one copied with two bottles redone, never read afresh.
+struct DiveBoard {
+    BottleWord word[MAX_BOTTLES];
+    std::uint8_t size[MAX_BOTTLES];
+    std::uint8_t top[MAX_BOTTLES];      // 0 for an empty bottle
+    std::uint8_t run[MAX_BOTTLES];      // balls of the bottom colour at the bottom
+    std::uint8_t sum[kMaxColor + 1];    // balls in bottom runs, by colour
+    std::uint16_t runs[kMaxColor + 1];  // bottom runs by length, a nibble each, by colour
+    // Bottles with room, by the colour on top (0: the empty ones), as bit
+    // sets: walking one from the low bit keeps the level's bottle order.
+    std::uint32_t room[kMaxColor + 1];
+    std::uint32_t sources;  // bottles a ball may leave: not empty, not complete
+    std::uint64_t hash;
+    int count;
+    int bound;  // Board::LowerBound; 0 exactly when the board is won
+
+    // Runs of one colour are counted in a word, a nibble per run length (1
+    // in the low nibble): the highest non-zero nibble is the longest run.
+    static unsigned One(int run) { return (1u << (4 * run)) >> 4; }
+    static int Longest(unsigned runs) { return Board::Size(static_cast<BottleWord>(runs)); }
+
+    explicit DiveBoard(const Board& b) {
+        std::memset(this, 0, sizeof *this);
+        count = b.Count();
+        hash = b.Hash();
         std::uint32_t colours = 0;
-        for (int i = 0; i < b.count; ++i) {
-            if (b.word[i] == 0) continue;
-            bound_ += b.size[i] - b.run[i];
-            int c = b.word[i] & 0xF;
-            sum_[c] = static_cast<std::uint8_t>(sum_[c] + b.run[i]);
-            runs_[c] = static_cast<std::uint16_t>(runs_[c] + One(b.run[i]));
+        for (int i = 0; i < count; ++i) {
+            BottleWord w = b.At(i);
+            word[i] = w;
+            int n = Board::Size(w);
+            size[i] = static_cast<std::uint8_t>(n);
+            if (n < BOTTLE_CAPACITY) room[Board::Top(w)] |= 1u << i;
+            if (n == 0) continue;
+            top[i] = static_cast<std::uint8_t>(Board::Top(w));
+            run[i] = static_cast<std::uint8_t>(Board::BottomRun(w));
+            if (run[i] != BOTTLE_CAPACITY) sources |= 1u << i;
+            int c = w & 0xF;
+            bound += n - run[i];
+            sum[c] = static_cast<std::uint8_t>(sum[c] + run[i]);
+            runs[c] = static_cast<std::uint16_t>(runs[c] + One(run[i]));
             colours |= 1u << c;
         }
         for (; colours; colours &= colours - 1) {
             int c = __builtin_ctz(colours);
-            bound_ += sum_[c] - Board::Size(runs_[c]);
+            bound += sum[c] - Longest(runs[c]);
         }
     }
 
-    // The bound after the move of the top ball of bottle `f` onto `t`.
-    int After(int f, int t) const {
-        int c = b_.top[f];
-        unsigned runs = runs_[c];
-        int sum = sum_[c];
-        int bound = bound_ - (sum - Board::Size(static_cast<BottleWord>(runs)));
-        if (b_.size[f] > b_.run[f]) {
-            --bound;  // the ball sat on another colour
-        } else {      // the top of a one-colour stack: its run shortens
-            runs = runs - One(b_.run[f]) + One(b_.run[f] - 1);
-            --sum;
+    // The bound after the top ball of bottle `f` lands on `t`.
+    int BoundAfter(int f, int t) const {
+        int c = top[f];
+        unsigned r = runs[c];
+        int s = sum[c];
+        int b = bound - (s - Longest(r));
+        if (size[f] > run[f]) {
+            --b;  // the ball sat on another colour
+        } else {  // the top of a one-colour stack: its run shortens
+            r = r - One(run[f]) + One(run[f] - 1);
+            --s;
         }
-        if (b_.size[t] == 0) {
-            runs += One(1);
-            ++sum;
-        } else if (b_.size[t] == b_.run[t]) {  // onto a one-colour stack of its colour
-            runs = runs - One(b_.run[t]) + One(b_.run[t] + 1);
-            ++sum;
+        if (size[t] == 0) {
+            r += One(1);
+            ++s;
+        } else if (size[t] == run[t]) {  // onto a one-colour stack of its colour
+            r = r - One(run[t]) + One(run[t] + 1);
+            ++s;
         } else {
-            ++bound;  // lands above another colour
+            ++b;  // lands above another colour
         }
-        return bound + sum - Board::Size(static_cast<BottleWord>(runs));
+        return b + s - Longest(r);
     }
 
-private:
-    // Runs of one colour are counted in a word, a nibble per run length
-    // (1 in the low nibble): the highest non-zero nibble is the longest run.
-    static unsigned One(int run) { return (1u << (4 * run)) >> 4; }
+    // The words of bottles `f` and `t` after the move, and the hash after it.
+    BottleWord Lifted(int f) const {
+        return static_cast<BottleWord>(word[f] & ~(0xF << (4 * (size[f] - 1))));
+    }
+    BottleWord Dropped(int f, int t) const {
+        return static_cast<BottleWord>(word[t] | (top[f] << (4 * size[t])));
+    }
+    // `wordHash` holds Board::WordHash of every word.
+    std::uint64_t HashAfter(int f, int t, const std::uint64_t* wordHash) const {
+        return hash - wordHash[word[f]] - wordHash[word[t]] + wordHash[Lifted(f)] +
+               wordHash[Dropped(f, t)];
+    }
 
-    const Bottles& b_;
-    int bound_ = 0;
-    std::uint8_t sum_[kMaxColor + 1] = {};    // balls in bottom runs, by colour
-    std::uint16_t runs_[kMaxColor + 1] = {};  // bottom runs by length, by colour
+    // Plays the move whose bound BoundAfter gave and hash HashAfter.
+    void Play(int f, int t, int boundAfter, std::uint64_t hashAfter) {
+        const int c = top[f];
+        const BottleWord fw = word[f], tw = word[t];
+        // The ball leaves f.
+        const int fn = size[f] - 1;
+        room[c] &= ~(1u << f);
+        if (run[f] > fn) {  // it was part of the bottom run
+            runs[c] = static_cast<std::uint16_t>(runs[c] - One(run[f]) + One(fn));
+            --sum[c];
+            run[f] = static_cast<std::uint8_t>(fn);
+        }
+        const BottleWord lifted = static_cast<BottleWord>(fw & ~(0xF << (4 * fn)));
+        word[f] = lifted;
+        size[f] = static_cast<std::uint8_t>(fn);
+        top[f] = static_cast<std::uint8_t>(fn == 0 ? 0 : (lifted >> (4 * (fn - 1))) & 0xF);
+        room[top[f]] |= 1u << f;
+        if (fn == 0) sources &= ~(1u << f);
+        // It lands on t.
+        const int tn = size[t];
+        room[top[t]] &= ~(1u << t);
+        if (run[t] == tn) {  // empty, or a one-colour stack of its colour
+            runs[c] = static_cast<std::uint16_t>(runs[c] - One(run[t]) + One(tn + 1));
+            ++sum[c];
+            run[t] = static_cast<std::uint8_t>(tn + 1);
+        }
+        const BottleWord dropped = static_cast<BottleWord>(tw | (c << (4 * tn)));
+        word[t] = dropped;
+        size[t] = static_cast<std::uint8_t>(tn + 1);
+        top[t] = static_cast<std::uint8_t>(c);
+        if (tn + 1 < BOTTLE_CAPACITY) room[c] |= 1u << t;
+        if (run[t] == BOTTLE_CAPACITY) {
+            sources &= ~(1u << t);
+        } else {
+            sources |= 1u << t;
+        }
+        hash = hashAfter;
+        bound = boundAfter;
+    }
 };
 
 // Depth first for any win: from each board the moves are tried in the
 // order of the bound they lead to, lowest first, so the dive mostly heads
 // straight for a win and backs up only out of dead ends. Lists come out a
 // little longer than the best-first ones, in a fraction of the boards.
+// Left out: moving a ball of a one-colour bottle onto an empty one (it only
+// splits the stack), all but the first of several empty targets, and the
+// move straight back.
 SolveResult Dive(const Board& start, std::size_t maxNodes) {
     SolveResult result;
-    Board root = start.Canonical();
-    if (WonAlready(root, result)) return result;
+    if (WonAlready(start, result)) return result;
     struct Choice {
-        std::uint16_t score;
-        std::uint8_t from, to;
+        std::uint8_t bound, from, to;
     };
     struct Frame {
-        Board board;
-        std::uint64_t hash;
+        DiveBoard board;
         std::uint32_t begin;  // this board's moves in `choices`
         std::uint32_t next;   // one past the next to try: they are taken from the end
         Move taken;           // the move that left this board, while a child is on the path
     };
-    BoardStore store;
-    bool added = false;
-    std::vector<Choice> choices;  // the untried moves of every board on the path
-    std::vector<Frame> path;
-    // `back` is the move that undoes the one that led here, as the two words
-    // it would leave: it only leads back to the board before.
-    auto expand = [&](const Board& board, std::uint64_t hash, BottleWord backFrom,
-                      BottleWord backTo) {
+    thread_local SeenBoards seen;
+    thread_local std::vector<Choice> choices;  // the untried moves of every board on the path
+    thread_local std::vector<Frame> path;
+    static const std::vector<std::uint64_t> wordHashes = [] {
+        std::vector<std::uint64_t> table(std::size_t{1} << 16);
+        for (std::size_t w = 0; w < table.size(); ++w)
+            table[w] = Board::WordHash(static_cast<BottleWord>(w));
+        return table;
+    }();
+    const std::uint64_t* wordHash = wordHashes.data();
+    seen.Start();
+    choices.clear();
+    path.clear();
+    // Lists the moves of the board on top of the path.
+    auto expand = [&](int backFrom, int backTo) {
+        Frame& frame = path.back();
+        const DiveBoard& b = frame.board;
         auto begin = static_cast<std::uint32_t>(choices.size());
-        Bottles b(board);
-        BoundParts parts(b);
-        ForEachMove(b, [&](int f, int t) {
-            if (b.word[f] == backFrom && b.word[t] == backTo) return;
-            Choice c{static_cast<std::uint16_t>(parts.After(f, t)), static_cast<std::uint8_t>(f),
-                     static_cast<std::uint8_t>(t)};
-            // Insertion sort, the best last; among equals the first found
-            // stays last, so ties are tried in board order.
-            std::size_t k = choices.size();
-            choices.push_back(c);
-            while (k > begin && choices[k - 1].score <= c.score) {
-                choices[k] = choices[k - 1];
-                --k;
+        const std::uint32_t firstEmpty = b.room[0] & (0u - b.room[0]);
+        for (std::uint32_t from = b.sources; from; from &= from - 1) {
+            const int f = __builtin_ctz(from);
+            std::uint32_t targets = b.room[b.top[f]] & ~(1u << f);
+            if (b.run[f] != b.size[f]) targets |= firstEmpty;
+            for (; targets; targets &= targets - 1) {
+                int t = __builtin_ctz(targets);
+                if (f == backTo && t == backFrom) continue;
+                Choice c{static_cast<std::uint8_t>(b.BoundAfter(f, t)),
+                         static_cast<std::uint8_t>(f), static_cast<std::uint8_t>(t)};
+                // Insertion sort, the best last; among equals the first found
+                // stays last, so ties are tried in bottle order.
+                std::size_t k = choices.size();
+                choices.push_back(c);
+                while (k > begin && choices[k - 1].bound <= c.bound) {
+                    choices[k] = choices[k - 1];
+                    --k;
+                }
+                choices[k] = c;
             }
-            choices[k] = c;
-        });
-        path.push_back({board, hash, begin, static_cast<std::uint32_t>(choices.size()), {}});
+        }
+        frame.begin = begin;
+        frame.next = static_cast<std::uint32_t>(choices.size());
         ++result.nodes;
     };
-    std::uint64_t rootHash = root.Hash();
-    store.Find(root, rootHash, added);
-    expand(root, rootHash, 0, 0);
+    path.push_back({DiveBoard(start), 0, 0, {}});
+    seen.Add(path.back().board.hash);
+    expand(-1, -1);
     while (!path.empty()) {
         Frame& top = path.back();
         if (top.next == top.begin) {
@@ -425,25 +561,22 @@ SolveResult Dive(const Board& start, std::size_t maxNodes) {
             path.pop_back();
             continue;
         }
-        Choice c = choices[--top.next];
+        const Choice c = choices[--top.next];
+        const std::uint64_t hash = top.board.HashAfter(c.from, c.to, wordHash);
+        if (!seen.Add(hash)) continue;
         top.taken = {c.from, c.to};
-        BottleWord f = top.board.At(c.from), t = top.board.At(c.to);
-        BottleWord lifted = Board::Lifted(f), dropped = Board::Dropped(t, f);
-        std::uint64_t hash = top.hash - Board::WordHash(f) - Board::WordHash(t) +
-                             Board::WordHash(lifted) + Board::WordHash(dropped);
-        Board child = top.board.CanonicalAfter(top.taken);
-        store.Find(child, hash, added);
-        if (!added) continue;
-        if (child.IsSolved()) {
+        if (c.bound == 0) {
             result.status = SolveStatus::Solved;
-            result.moves = RealMoves(start, path);
+            for (const Frame& frame : path) result.moves.push_back(frame.taken);
             return result;
         }
-        if (store.Size() >= maxNodes) {
+        if (seen.Size() >= maxNodes) {
             result.status = SolveStatus::LimitReached;
             return result;
         }
-        expand(child, hash, dropped, lifted);
+        path.push_back(top);  // the child, made in place from its parent
+        path.back().board.Play(c.from, c.to, c.bound, hash);
+        expand(c.from, c.to);
     }
     result.status = SolveStatus::Unsolvable;
     return result;

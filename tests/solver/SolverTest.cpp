@@ -143,3 +143,36 @@ TEST(Solver, CheckSolutionRejectsBadLists) {
     EXPECT_FALSE(CheckSolution(b, {{0, 2}})) << "legal but not a win";
     EXPECT_FALSE(CheckSolution(b, {{0, 7}})) << "no such bottle";
 }
+
+// The any-length dive keeps its table of seen boards from one search to the
+// next on a thread: nothing a search saw may count as seen in the next one,
+// also after a long search made the table grow.
+TEST(Solver, DivesDoNotSeeTheBoardsOfEarlierDives) {
+    SolveOptions any;
+    any.anyLength = true;
+    Rng rng(17);
+    DealRecipe big;
+    big.colors = 12;
+    DealRecipe small;
+    small.colors = 4;
+    small.filledBottles = 4;
+    small.emptyBottles = 2;
+    std::vector<Board> boards;
+    for (int k = 0; k < 6; ++k) {
+        boards.push_back(MakeBoard(Shuffle(big, rng), 2));
+        boards.push_back(MakeBoard(Shuffle(small, rng), 2));
+    }
+    std::vector<SolveResult> first;
+    for (const Board& b : boards) first.push_back(SolveBoard(b, any));
+    std::size_t most = 0;
+    for (const SolveResult& r : first) most = std::max(most, r.nodes);
+    EXPECT_GT(most, 3000u) << "one search at least should make the table grow";
+    // The same boards again, in the other order: every search as if alone.
+    for (std::size_t i = boards.size(); i-- > 0;) {
+        SolveResult again = SolveBoard(boards[i], any);
+        EXPECT_EQ(again.status, first[i].status) << boards[i].ToString();
+        EXPECT_EQ(again.moves, first[i].moves) << boards[i].ToString();
+        EXPECT_EQ(again.nodes, first[i].nodes) << boards[i].ToString();
+        if (again.Solved()) EXPECT_TRUE(CheckSolution(boards[i], again.moves));
+    }
+}
