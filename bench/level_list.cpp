@@ -22,8 +22,8 @@
 #include "framework/localization/LanguageChoice.h"
 #include "framework/localization/LanguageEnum.h"
 #include "framework/resources/JsonTemplateLoader.h"
-#include "screens/GameBoard.h"
 #include "screens/LevelBoard.h"
+#include "screens/MainBoard.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ struct Game {
         driver = std::make_unique<engine::Driver>(std::move(options));
         game::RegisterScenes(driver->GetEngine());
         driver->LoadScene("Menu");
-        driver->StepUntil([] { return static_cast<bool>(game::GameBoard::Ins()); }, 600);
+        driver->StepUntil([] { return static_cast<bool>(game::MainBoard::Ins()); }, 600);
         driver->Step(2);
         game::LevelBoard::Show();
         driver->Step(2);

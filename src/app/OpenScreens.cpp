@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "framework/widgets/ModMenu.h"
+#include "screens/MainBoard.h"
 
 namespace game {
 
@@ -50,8 +51,11 @@ void OpenScreens(const std::vector<std::string>& paths) {
                                "--open " + path + ": arguments after # must be whole numbers");
             continue;
         }
-        if (path == "UI/GuideBoard" || path == "UI/WaitingDialog" || path == "UI/TolmoPass" ||
-            path.rfind("UI/AlphaB", 0) == 0) {
+        if (path == MainBoard::kTemplate) {
+            // Kept as the home of every "home" button, as start-up keeps it.
+            MainBoard::Show();
+        } else if (path == "UI/GuideBoard" || path == "UI/WaitingDialog" ||
+                   path == "UI/TolmoPass" || path.rfind("UI/AlphaB", 0) == 0) {
             menu->Overlay(std::vector<std::string>{path}, args);
         } else if (EndsWith(path, "Board") || path == "UI/ShopDialog") {
             menu->Cover(std::vector<std::string>{path}, false, args);

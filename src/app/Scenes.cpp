@@ -16,6 +16,7 @@
 #include "screens/GameRewardDialog.h"
 #include "screens/GameWinDialog.h"
 #include "screens/LevelBoard.h"
+#include "screens/MainBoard.h"
 #include "screens/ShopDialog.h"
 #include "screens/WallPaper.h"
 
@@ -45,10 +46,10 @@ void ApplyStartLevel() {
 void RegisterScenes(engine::Engine& engine) {
     // "Menu" starts the client host; its UI root joins with the menu screens.
     StartupEntry::RegisterMenuScene(engine, AddGameModules);
-    // Until the main menu exists, a finished start-up goes straight into play.
+    // A finished start-up opens the main menu.
     StartupEntry::SetOnStarted([](engine::Engine&) {
         ApplyStartLevel();
-        GameBoard::Show();
+        MainBoard::Show();
     });
     // Developer scenes: one screen each, to look at a part of the game alone.
     RegisterGalleryScene(engine);
@@ -63,6 +64,7 @@ void RegisterScenes(engine::Engine& engine) {
     GameWinDialog::Register();
     GameRewardDialog::Register();
     GamePauseDialog::Register();
+    MainBoard::Register();
 }
 
 }  // namespace game

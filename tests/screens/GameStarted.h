@@ -1,6 +1,7 @@
 #pragma once
-// The shipped game started headless in English on a fresh install, up to the play
-// screen on level 1: the fixture of the screen tests that play through taps.
+// The shipped game started headless in English on a fresh install, through the main
+// menu's play button up to the play screen on level 1: the fixture of the screen tests that play
+// through taps.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "framework/resources/JsonTemplateLoader.h"
 #include "puzzle/GameManager.h"
 #include "screens/GameBoard.h"
+#include "screens/MainBoard.h"
 
 namespace screens_test {
 
@@ -57,6 +59,10 @@ protected:
         driver_ = std::make_unique<engine::Driver>(std::move(options));
         game::RegisterScenes(driver_->GetEngine());
         driver_->LoadScene("Menu");
+        // Start-up ends on the main menu; its play button opens the play screen.
+        ASSERT_TRUE(
+            driver_->StepUntil([] { return static_cast<bool>(game::MainBoard::Ins()); }, 600));
+        game::MainBoard::Ins()->BtnPlay();
         ASSERT_TRUE(driver_->StepUntil(
             [] { return game::GameBoard::Ins() && game::GameManager::Ins(); }, 600));
         driver_->Step(2);

@@ -36,6 +36,7 @@
 #include "screens/GameBoard.h"
 #include "screens/ShopDialog.h"
 #include "screens/WallPaper.h"
+#include "screens/MainBoard.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -88,6 +89,9 @@ protected:
             game::AddGameModules(host);
         });
         driver_->LoadScene("Menu");
+        // Start-up ends on the main menu; its play button opens the play screen.
+        ASSERT_TRUE(driver_->StepUntil([] { return static_cast<bool>(game::MainBoard::Ins()); }, 600));
+        game::MainBoard::Ins()->BtnPlay();
         ASSERT_TRUE(driver_->StepUntil([] { return GameBoard::Ins() && GameManager::Ins(); }, 600));
         driver_->Step(2);
     }

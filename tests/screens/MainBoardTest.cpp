@@ -1,0 +1,313 @@
+// The main menu as a player meets it: the real game started headless on the
+// shipped resources, ending on the menu, driven through taps.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../TempDir.h"
+#include "app/Scenes.h"
+#include "client/Client.h"
+#include "client/ClientConfig.h"
+#include "economy/GameModule.h"
+#include "economy/NotifyMark.h"
+#include "economy/PlayerModule.h"
+#include "engine/driver/Driver.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "framework/json/JCollection.h"
+#include "framework/localization/LanguageChoice.h"
+#include "framework/localization/LanguageEnum.h"
+#include "framework/localization/LocalizedUtil.h"
+#include "framework/resources/JsonTemplateLoader.h"
+#include "framework/widgets/AudioManager.h"
+#include "framework/widgets/CommonTip.h"
+#include "framework/widgets/ModMenu.h"
+#include "puzzle/GameManager.h"
+#include "puzzle/LevelModule.h"
+#include "screens/CommonRedPoint.h"
+#include "screens/GameBoard.h"
+#include "screens/LevelBoard.h"
+#include "screens/MainBoard.h"
+
+using engine::GameObject;
+using engine::Ref;
+using game::MainBoard;
+
+namespace {
+
+template <class C>
+Ref<GameObject> ObjectOf(const Ref<C>& c) {
+    return c ? Ref<GameObject>(&c->GetGameObject()) : Ref<GameObject>();
+}
+
+bool Shown(const Ref<GameObject>& o) {
+    return o && o->IsActiveInHierarchy();
+}
+
+// A fresh install started up to its main menu.
+class MainMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        yondo::JsonTemplateLoader::Register();
+        yondo::LanguageChoice::SetCommandLine(yondo::LanguageEnum::en);
+        engine::DriverOptions options;
+        options.dataDir = data_.Path();
+        options.assetDir = TUBESORT_ASSET_DIR;
+        driver_ = std::make_unique<engine::Driver>(std::move(options));
+        game::RegisterScenes(driver_->GetEngine());
+        driver_->LoadScene("Menu");
+        ASSERT_TRUE(driver_->StepUntil([] { return static_cast<bool>(MainBoard::Ins()); }, 600));
+        driver_->Step(2);
+    }
+    void TearDown() override {
+        MainBoard::SignMark = nullptr;
+        MainBoard::TurnMark = nullptr;
+        MainBoard::ScanMark = nullptr;
+        driver_.reset();
+    }
+
+    MainBoard& Board() { return *MainBoard::Ins(); }
+    game::LevelModule& Levels() { return *game::Client::FindModule<game::LevelModule>(); }
+    game::GameModule& Game() { return *game::Client::FindModule<game::GameModule>(); }
+    game::ClientConfig& Config() { return *game::Client::Ins()->Config; }
+    Ref<yondo::ui::ModMenu> Menu() { return yondo::ui::ModMenu::Ins(); }
+
+    // The tip's text, emptied before a tap so each tap's own tip is read.
+    std::string TipText() {
+        auto tip = yondo::ui::CommonTip::Ins();
+        return tip && tip->Content && Shown(ObjectOf(tip)) ? tip->Content->GetText() : "";
+    }
+    void ClearTip() {
+        if (auto tip = yondo::ui::CommonTip::Ins(); tip && tip->Content) tip->Content->SetText("");
+    }
+    // Back to the menu the way every home button goes.
+    void Home() {
+        Menu()->BackTo(MainBoard::MainBoardUIGroup, true);
+        driver_->Step(2);
+    }
+    void SetConfig(const char* json) {
+        Config().UpdateThirdConfig(yondo::JObject::Parse(json));
+        driver_->Step(1);
+    }
+
+    tubesort_test::TempDir data_{"tubesort-menu"};
+    std::unique_ptr<engine::Driver> driver_;
+};
+
+TEST_F(MainMenu, StartUpEndsOnTheMenuWithItsGroupKept) {
+    EXPECT_FALSE(game::GameBoard::Ins());
+    ASSERT_TRUE(MainBoard::MainBoardUIGroup);
+    EXPECT_TRUE(MainBoard::MainBoardUIGroup->Contains(Board().GetGameObject()));
+    EXPECT_EQ(Board().txtLevel->GetText(), "Level 1");
+    // The fold-out panel starts closed, and the locked styles are listed for the trials.
+    EXPECT_FALSE(Board().isOthersOpen);
+    EXPECT_FALSE(Game().listBallDontHaveInfos.empty());
+}
+
+// Every button of the menu, to the screen it opens or the tip it shows.
+TEST_F(MainMenu, EachButtonReachesItsScreenOrTip) {
+    // Turned on here so the buttons behind them show.
+    SetConfig(R"({"SupportScan": true, "SupportCDKey": true, "SupportMoreGame": true})");
+    Game().SetIsNewPlayerShowMain(true);
+    Game().SetIsFirstLimitShow(false);
+    Board().CheckNewPlayerReward();
+    Board().CheckTimeLimitReward();
+
+    enum class Opens { Nothing, PlayScreen, LevelList };
+    const std::string soon = yondo::LocalizedUtil::T("UI_COMMON_COMING_SOON");
+    const std::string noVideo = yondo::LocalizedUtil::T("UI_MAINBOARD_BTNADDDIAMOND");
+    struct Case {
+        const char* name;
+        Ref<GameObject> button;
+        Opens opens;
+        std::string tip;
+    };
+    MainBoard& b = Board();
+    const std::vector<Case> cases = {
+        {"play", ObjectOf(b.btnPlay), Opens::PlayScreen, ""},
+        {"level list", ObjectOf(b.btnSelectLevel), Opens::LevelList, ""},
+        {"style shop", ObjectOf(b.btnShop), Opens::Nothing, soon},
+        {"coins (store while purchases are on)", ObjectOf(b.btnCoin), Opens::Nothing, soon},
+        {"coin advert, none ready", ObjectOf(b.btnVideo), Opens::Nothing, noVideo},
+        {"daily sign-in", ObjectOf(b.btnSign), Opens::Nothing, soon},
+        {"lucky wheel", ObjectOf(b.btnTurn), Opens::Nothing, soon},
+        {"scan", ObjectOf(b.redScan), Opens::Nothing, soon},
+        {"redeem", b.goRedeem, Opens::Nothing, ""},
+        {"feedback", ObjectOf(b.btnFeedBack), Opens::Nothing, soon},
+        {"remove ads", b.goRemoveAds, Opens::Nothing, soon},
+        {"store", b.GoShop, Opens::Nothing, soon},
+        {"VIP", b.GoVip, Opens::Nothing, soon},
+        {"more games", b.supportMoreBtn, Opens::Nothing, soon},
+        {"starter pack", b.goBuyNewPlayerReward, Opens::Nothing, soon},
+        {"time-limited pack", b.goNewPlayLimitGift, Opens::Nothing, soon},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Shown(c.button));
+        ClearTip();
+        ASSERT_TRUE(driver_->Tap(c.button));
+        driver_->Step(2);
+        EXPECT_EQ(static_cast<bool>(game::GameBoard::Ins()), c.opens == Opens::PlayScreen);
+        EXPECT_EQ(static_cast<bool>(game::LevelBoard::Ins()), c.opens == Opens::LevelList);
+        EXPECT_EQ(TipText(), c.tip);
+        if (c.opens != Opens::Nothing) {
+            EXPECT_FALSE(Shown(ObjectOf(MainBoard::Ins())));  // covered
+            Home();
+        }
+        ASSERT_TRUE(MainBoard::Ins());
+        EXPECT_TRUE(Shown(ObjectOf(MainBoard::Ins())));
+    }
+}
+
+TEST_F(MainMenu, CoinButtonWithPurchasesOffOffersTheAdvert) {
+    SetConfig(R"({"SupportIAP": false})");
+    // Purchases off: no store, VIP, remove-ads or offers.
+    for (const Ref<GameObject>& o : {Board().GoShop, Board().GoVip, Board().goRemoveAds,
+                                     Board().goBuyNewPlayerReward, Board().goNewPlayLimitGift}) {
+        EXPECT_FALSE(Shown(o)) << o->GetName();
+    }
+    ClearTip();
+    ASSERT_TRUE(driver_->Tap(ObjectOf(Board().btnCoin)));
+    EXPECT_EQ(TipText(), yondo::LocalizedUtil::T("UI_MAINBOARD_BTNADDDIAMOND"));
+}
+
+TEST_F(MainMenu, PlayStartsTheHighestUnlockedLevelAndStaysOnTheLastOnceAllAreWon) {
+    const int last = Levels().MaxLevel;
+    struct Case {
+        int unlocked, now, plays;
+    };
+    const Case cases[] = {{12, 3, 12}, {last, 1, last}, {last + 1, 5, last}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unlocked);
+        Levels().SetUnlockedLevel(c.unlocked);
+        Levels().SetNowLevel(c.now);
+        ASSERT_TRUE(driver_->Tap(ObjectOf(Board().btnPlay)));
+        driver_->Step(2);
+        ASSERT_TRUE(game::GameBoard::Ins());
+        EXPECT_EQ(Levels().NowLevel(), c.plays);
+        Home();
+        EXPECT_EQ(Board().txtLevel->GetText(), "Level " + std::to_string(c.plays));
+    }
+}
+
+TEST_F(MainMenu, RedDotsFollowTheirMarksAndAreBoundAgainWhenUncovered) {
+    auto sign = std::make_shared<game::NotifyMark>();
+    auto turn = std::make_shared<game::NotifyMark>();
+    sign->ChangeNotify(true);  // already on before the dot binds
+    MainBoard::SignMark = [sign] { return sign; };
+    MainBoard::TurnMark = [turn] { return turn; };
+    // Bound when the board becomes visible again (here: back from the level list).
+    Board().BtnOpenSelectLevel();
+    driver_->Step(2);
+    EXPECT_EQ(sign->ListenerCount(), 0u);  // covered: the dots let go
+    Home();
+    const Ref<GameObject> signDot = Board().redSign->goRedPoint;
+    const Ref<GameObject> turnDot = Board().redTurn->goRedPoint;
+    EXPECT_TRUE(Shown(signDot));
+    EXPECT_FALSE(Shown(turnDot));
+    turn->ChangeNotify(true);
+    sign->ChangeNotify(false);
+    EXPECT_FALSE(Shown(signDot));
+    EXPECT_TRUE(Shown(turnDot));
+    EXPECT_EQ(sign->ListenerCount(), 1u);
+    EXPECT_EQ(turn->ListenerCount(), 1u);
+    // A feature that is not there: its dot stays hidden.
+    MainBoard::TurnMark = nullptr;
+    Board().BtnOpenSelectLevel();
+    driver_->Step(2);
+    Home();
+    EXPECT_FALSE(Shown(turnDot));
+    EXPECT_EQ(turn->ListenerCount(), 0u);
+}
+
+TEST_F(MainMenu, CountdownRefreshIsSubscribedOnceHoweverManyLevelsArePlayed) {
+    auto& refresh = game::GameModule::RefreshTimeLeftGiftTime;
+    const size_t shown = refresh.Count();
+    ASSERT_GE(shown, 1u);
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(driver_->Tap(ObjectOf(Board().btnPlay)));
+        driver_->Step(2);
+        ASSERT_TRUE(game::GameBoard::Ins());
+        EXPECT_EQ(refresh.Count(), shown - 1);  // covered: not refreshing
+        Levels().SetUnlockedLevel(level + 1);   // as a won level leaves it
+        Home();
+        // Shown, uncovered and enabled all subscribe; the refresh is there once.
+        EXPECT_EQ(refresh.Count(), shown);
+    }
+    // Closed for good: gone from the list.
+    Menu()->BackTo(nullptr, true);
+    driver_->Step(2);
+    EXPECT_FALSE(MainBoard::Ins());
+    EXPECT_EQ(refresh.Count(), shown - 1);
+}
+
+TEST_F(MainMenu, TimeLimitedOfferCountsDownAndHidesWhenItsTimeIsUp) {
+    Game().SetIsFirstLimitShow(false);
+    Board().CheckTimeLimitReward();
+    ASSERT_TRUE(Shown(Board().goNewPlayLimitGift));
+    driver_->AdvanceClock(2);
+    driver_->StepSeconds(1.5);
+    EXPECT_EQ(Board().txtTime->GetText(), "47:59:58");
+    driver_->AdvanceClock(static_cast<double>(Config().Time_Pack_left_time));
+    driver_->StepSeconds(2);
+    EXPECT_FALSE(Shown(Board().goNewPlayLimitGift));
+}
+
+TEST_F(MainMenu, RemovingAdvertsHidesItsButtonWhileTheMenuStaysOpen) {
+    ASSERT_TRUE(Shown(Board().goRemoveAds));
+    Game().IsNoADS = true;
+    Game().RemoveAds();
+    driver_->Step(1);
+    EXPECT_FALSE(Shown(Board().goRemoveAds));
+}
+
+TEST_F(MainMenu, CoinAdvertCoolDownShowsOnItsButton) {
+    EXPECT_EQ(Board().txtColdTime->GetText(), "");
+    Game().AdsColdTime = 75;
+    driver_->Step(1);
+    EXPECT_EQ(Board().txtColdTime->GetText().substr(0, 4), "01:1");
+    // No advert may play yet: the dot stays off when it looks.
+    driver_->StepSeconds(MainBoard::VIDEO_DOT_INTERVAL + 0.5);
+    EXPECT_FALSE(Shown(Board().goRedPoint));
+}
+
+TEST_F(MainMenu, SwitchesSetMusicAndVibrationAndTheFoldOutOpensAndCloses) {
+    MainBoard& b = Board();
+    ASSERT_TRUE(driver_->Tap(ObjectOf(b.btnOthers)));
+    driver_->StepSeconds(0.6);
+    EXPECT_TRUE(b.isOthersOpen);
+    EXPECT_NEAR(b.rectOthers->GetLocalPosition().y, 0, 0.01);
+
+    auto audio = yondo::ui::AudioManager::Ins();
+    ASSERT_TRUE(driver_->Tap(ObjectOf(b.togMusic)));
+    EXPECT_EQ(audio->MusicPlayer->GetVol(), 0);
+    EXPECT_EQ(audio->SfxPlayer->GetVol(), 0);
+    EXPECT_FALSE(Shown(b.goSoundOn));
+    EXPECT_TRUE(Shown(b.goSoundOff));
+    ASSERT_TRUE(driver_->Tap(ObjectOf(b.togSound)));
+    EXPECT_FALSE(game::GameManager::IsVibrate());
+    EXPECT_TRUE(Shown(b.goMusicOff));
+
+    // Changed elsewhere (the pause dialog): the menu reads them again when uncovered.
+    game::GameManager::SetIsVibrate(true);
+    audio->MusicPlayer->SetVol(1);
+    b.BtnOpenSelectLevel();
+    driver_->Step(2);
+    Home();
+    EXPECT_TRUE(b.togMusic->IsOn());
+    EXPECT_TRUE(b.togSound->IsOn());
+    EXPECT_TRUE(Shown(b.goMusicOn));
+
+    ASSERT_TRUE(driver_->Tap(ObjectOf(b.btnOthers)));
+    driver_->StepSeconds(0.6);
+    EXPECT_FALSE(b.isOthersOpen);
+    EXPECT_GT(b.rectOthers->GetLocalPosition().y, 200);
+}
+
+}  // namespace
