@@ -28,7 +28,6 @@
 #include "engine/tween/ObjectTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -41,6 +40,8 @@
 #include "screens/CommonRedPoint.h"
 #include "screens/GameBoard.h"
 #include "screens/LevelBoard.h"
+#include "screens/ShopDialog.h"
+#include "screens/WallPaper.h"
 
 namespace game {
 
@@ -370,20 +371,7 @@ void MainBoard::RefreshVideoDot() {
 }
 
 void MainBoard::ChangeBGSistyle() {
-    int id = 1;
-    if (Ref<GameManager> gm = GameManager::Ins()) {
-        id = gm->currentWallpaperID;
-    } else if (const ShopModule* shop = Client::FindModule<ShopModule>()) {
-        id = shop->CurrentId(UnlockType::WallPaper);
-    }
-    const std::string path = "Style_WallPaper/Style" + std::to_string(id) + "_WallPaper";
-    if (rectWallpaper) {
-        if (auto picture = rectWallpaper->GetComponent<engine::RawImage>()) {
-            if (!picture->SetTexture(path))
-                engine::Log::Warning("screens", "MainBoard: no " + path);
-        }
-    }
-    if (GameModule* game = Game()) game->CurrentPaperIndex = id;
+    WallPaper::ChangeBGSistyle();
 }
 
 int MainBoard::PlayLevel() {
@@ -464,7 +452,7 @@ void MainBoard::BtnOpenSelectLevel() {
 }
 
 void MainBoard::BtnShopClick() {
-    ComingSoon("the style shop");
+    ShopDialog::Show();
 }
 
 void MainBoard::OnMarketBtnClick() {

@@ -32,7 +32,6 @@
 namespace engine {
 class Button;
 class GameObject;
-class RawImage;
 class Text;
 class Toggle;
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "economy/GameModule.h"
 #include "economy/NotifyMark.h"
 #include "economy/PlayerModule.h"
+#include "economy/ShopModule.h"
 #include "engine/driver/Driver.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -33,6 +34,8 @@
 #include "screens/GameBoard.h"
 #include "screens/LevelBoard.h"
 #include "screens/MainBoard.h"
+#include "screens/ShopDialog.h"
+#include "screens/WallPaper.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -118,7 +121,7 @@ TEST_F(MainMenu, EachButtonReachesItsScreenOrTip) {
     Board().CheckNewPlayerReward();
     Board().CheckTimeLimitReward();
 
-    enum class Opens { Nothing, PlayScreen, LevelList };
+    enum class Opens { Nothing, PlayScreen, LevelList, StyleShop };
     const std::string soon = yondo::LocalizedUtil::T("UI_COMMON_COMING_SOON");
     const std::string noVideo = yondo::LocalizedUtil::T("UI_MAINBOARD_BTNADDDIAMOND");
     struct Case {
@@ -131,7 +134,7 @@ TEST_F(MainMenu, EachButtonReachesItsScreenOrTip) {
     const std::vector<Case> cases = {
         {"play", ObjectOf(b.btnPlay), Opens::PlayScreen, ""},
         {"level list", ObjectOf(b.btnSelectLevel), Opens::LevelList, ""},
-        {"style shop", ObjectOf(b.btnShop), Opens::Nothing, soon},
+        {"style shop", ObjectOf(b.btnShop), Opens::StyleShop, ""},
         {"coins (store while purchases are on)", ObjectOf(b.btnCoin), Opens::Nothing, soon},
         {"coin advert, none ready", ObjectOf(b.btnVideo), Opens::Nothing, noVideo},
         {"daily sign-in", ObjectOf(b.btnSign), Opens::Nothing, soon},
@@ -154,6 +157,7 @@ TEST_F(MainMenu, EachButtonReachesItsScreenOrTip) {
         driver_->Step(2);
         EXPECT_EQ(static_cast<bool>(game::GameBoard::Ins()), c.opens == Opens::PlayScreen);
         EXPECT_EQ(static_cast<bool>(game::LevelBoard::Ins()), c.opens == Opens::LevelList);
+        EXPECT_EQ(static_cast<bool>(game::ShopDialog::Ins()), c.opens == Opens::StyleShop);
         EXPECT_EQ(TipText(), c.tip);
         if (c.opens != Opens::Nothing) {
             EXPECT_FALSE(Shown(ObjectOf(MainBoard::Ins())));  // covered
@@ -308,6 +312,19 @@ TEST_F(MainMenu, SwitchesSetMusicAndVibrationAndTheFoldOutOpensAndCloses) {
     driver_->StepSeconds(0.6);
     EXPECT_FALSE(b.isOthersOpen);
     EXPECT_GT(b.rectOthers->GetLocalPosition().y, 200);
+}
+
+TEST_F(MainMenu, ShowsTheWallpaperChosenInTheShopWhenItComesBack) {
+    auto* shop = game::Client::FindModule<game::ShopModule>();
+    shop->MarkUnlocked(game::UnlockType::WallPaper, 3);
+    ASSERT_TRUE(shop->Select(game::UnlockType::WallPaper, 3));
+    Board().BtnOpenSelectLevel();
+    driver_->Step(2);
+    Home();
+    auto paper = Board().rectWallpaper->GetComponent<game::WallPaper>();
+    ASSERT_TRUE(paper);
+    EXPECT_EQ(paper->ShownId(), 3);
+    EXPECT_EQ(Game().CurrentPaperIndex, 3);
 }
 
 }  // namespace
