@@ -33,6 +33,7 @@
 #include "screens/GamePauseDialog.h"
 #include "screens/GameRewardDialog.h"
 #include "screens/GameWinDialog.h"
+#include "screens/MainBoard.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -101,6 +102,11 @@ protected:
     bool PlayScreenOnTop() {
         auto top = yondo::ui::ModMenu::Ins()->TopGroup();
         return top && GameBoard::Ins() && top->Contains(GameBoard::Ins()->GetGameObject());
+    }
+    // Whether home led back to the main menu, the play screen closed.
+    bool MenuOnTop() {
+        auto top = yondo::ui::ModMenu::Ins()->TopGroup();
+        return top && top == game::MainBoard::MainBoardUIGroup && !GameBoard::Ins();
     }
 };
 
@@ -192,7 +198,7 @@ TEST_F(ResultScreens, CoinAdvertShowsItsCoolDownAndRefusesMeanwhile) {
     EXPECT_EQ(Game().PlayerGold(), coins);
 }
 
-TEST_F(ResultScreens, ReplayAndHomeLeaveTheWinScreenForThePlayScreen) {
+TEST_F(ResultScreens, ReplayLeavesTheWinScreenForThePlayScreenAndHomeForTheMenu) {
     for (bool home : {false, true}) {
         SCOPED_TRACE(home ? "home" : "replay");
         GameWinDialog& win = ShowWin();
@@ -200,8 +206,12 @@ TEST_F(ResultScreens, ReplayAndHomeLeaveTheWinScreenForThePlayScreen) {
         driver_->Step(1);
         EXPECT_FALSE(GameWinDialog::Ins());
         EXPECT_EQ(Levels().NowLevel(), 1);
-        EXPECT_TRUE(PlayScreenOnTop());
-        EXPECT_FALSE(Gm().bottlesList.empty());
+        if (home) {
+            EXPECT_TRUE(MenuOnTop());
+        } else {
+            EXPECT_TRUE(PlayScreenOnTop());
+            EXPECT_FALSE(Gm().bottlesList.empty());
+        }
     }
 }
 
@@ -367,7 +377,7 @@ TEST_F(ResultScreens, PauseReplayStartsTheLevelAgainAndHomeLeavesIt) {
     ASSERT_TRUE(Tap(OpenPause().btnHome));
     driver_->Step(1);
     EXPECT_FALSE(GamePauseDialog::Ins());
-    EXPECT_TRUE(PlayScreenOnTop());
+    EXPECT_TRUE(MenuOnTop());
 }
 
 TEST_F(ResultScreens, PauseSwitchesSetMusicAndVibration) {
