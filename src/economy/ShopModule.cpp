@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "client/Client.h"
+#include "economy/GameModule.h"
 #include "engine/core/Log.h"
 #include "framework/json/Json.h"
 #include "framework/tables/JsonLiteDB.h"
@@ -139,6 +141,11 @@ void ShopModule::Restore(const JPtr<JObject>& json) {
     ballPos_ = Position(selected(0), listBallStyleInfos.size());
     buretPos_ = Position(selected(1), listBuretStyleInfos.size());
     wallPaperPos_ = Position(selected(2), listWallPaperStyleInfos.size());
+}
+
+void ShopModule::Ready() {
+    // Style trials may be offered before any screen has looked at the shop.
+    if (GameModule* game = Client::FindModule<GameModule>()) game->RefreshPaperlockList();
 }
 
 JPtr<JObject> ShopModule::ToJsonValue() const {

@@ -49,6 +49,8 @@ public:
     // ignored) and the selections, which fall back to the first style when missing or
     // out of range. A row with a negative price is logged and costs 0.
     void Init(const JsonLiteDB& db, const JPtr<JObject>& json, std::function<void()> cb) override;
+    // Fills the economy's lists of still-locked styles.
+    void Ready() override;
     std::string ToJsonKey() const override { return "modShop"; }
     // "BallStyleInfo", "BuretStyleInfo", "WallPapaerStyleInfo" (the lock flags in
     // list order) and "CurrentStyleInfo" (the three selected ids), in that order.

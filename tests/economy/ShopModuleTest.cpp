@@ -215,7 +215,9 @@ TEST_F(ShopHost, ChoicesSurviveARestartAndFeedTheLockedLists) {
     Start();
     EXPECT_EQ(Shop().CurrentId(UnlockType::WallPaper), 3);
     EXPECT_EQ(Shop().CurrentId(UnlockType::Burst), 2);
+    // Start-up fills the locked-style lists; a rebuild gives the same.
     game::GameModule& game = Game();
+    EXPECT_EQ(game.listwallpaperdonthaveInfos, (std::vector<int>{2, 4}));
     game.RefreshPaperlockList();
     EXPECT_EQ(game.listBallDontHaveInfos, (std::vector<int>{2, 3}));
     EXPECT_TRUE(game.listBuretDontHaveInfos.empty());
