@@ -22,6 +22,7 @@
 #include "framework/widgets/CommonTip.h"
 #include "framework/widgets/ModMenu.h"
 #include "puzzle/LevelModule.h"
+#include "screens/GameRewardDialog.h"
 #include "screens/WallPaper.h"
 
 namespace game {
@@ -97,13 +98,6 @@ bool PriceAndId(const EventArgs& args, int& price, int& id) {
 void ShowVipOffer() {
     engine::Log::Info("screens", "ShopDialog: the VIP dialog is not built yet");
     Tip("UI_COMMON_COMING_SOON");
-}
-
-// Presents an unlocked style. The reward card joins here once it is built.
-void PresentUnlocked(const UnLokcItem& item) {
-    engine::Log::Info("screens", "ShopDialog: style " + std::to_string(item.number) + " of kind " +
-                                     std::to_string(static_cast<int>(item.type)) + " unlocked");
-    Tip("GamePauseDialog_GetSuccess");
 }
 
 }  // namespace
@@ -500,7 +494,7 @@ void ShopDialog::BuyFromTab(UnlockType kind, const EventArgs& args) {
         return;
     }
     const UnLokcItem item = UnLockStyle(kind, ListOf(kind), true, id);
-    PresentUnlocked(item);
+    GameRewardDialog::Show(item, {});
     game->RefreshPaperlockList();
     game->SetPlayerGold(game->PlayerGold() - price);
     RefreshGold();

@@ -34,9 +34,10 @@
 #include "puzzle/GameManager.h"
 #include "puzzle/LevelModule.h"
 #include "screens/GameBoard.h"
+#include "screens/GameRewardDialog.h"
+#include "screens/MainBoard.h"
 #include "screens/ShopDialog.h"
 #include "screens/WallPaper.h"
-#include "screens/MainBoard.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -90,7 +91,8 @@ protected:
         });
         driver_->LoadScene("Menu");
         // Start-up ends on the main menu; its play button opens the play screen.
-        ASSERT_TRUE(driver_->StepUntil([] { return static_cast<bool>(game::MainBoard::Ins()); }, 600));
+        ASSERT_TRUE(
+            driver_->StepUntil([] { return static_cast<bool>(game::MainBoard::Ins()); }, 600));
         game::MainBoard::Ins()->BtnPlay();
         ASSERT_TRUE(driver_->StepUntil([] { return GameBoard::Ins() && GameManager::Ins(); }, 600));
         driver_->Step(2);
@@ -283,6 +285,17 @@ TEST_F(Shop, UnlockingWithCoins) {
 
         if (c.bought) {
             EXPECT_FALSE(UnlockItemDialog::Ins());
+            // The new style on the reward card, over the shop.
+            Ref<game::GameRewardDialog> card = game::GameRewardDialog::Ins();
+            ASSERT_TRUE(card);
+            EXPECT_EQ(card->curUnLokcItem.type, UnlockType::Ball);
+            EXPECT_EQ(card->curUnLokcItem.number, 3);
+            EXPECT_TRUE(Shown(card->ballItem));
+            Game().SetProGressBarNum(40);
+            ASSERT_TRUE(Tap(card->confirmBtn));
+            EXPECT_FALSE(game::GameRewardDialog::Ins());
+            EXPECT_EQ(Game().ProGressBarNum(), 0);  // the card empties the gift bar
+            EXPECT_TRUE(ShopDialog::Ins());
             EXPECT_EQ(Game().PlayerGold(), c.gold - 600);
             EXPECT_EQ(shop.goldNumText->GetText(), std::to_string(c.gold - 600));
             EXPECT_FALSE(Styles().IsLocked(UnlockType::Ball, 3));
