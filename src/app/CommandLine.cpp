@@ -98,7 +98,7 @@ const std::vector<Flag>& Flags() {
              return std::string();
          }},
         {"--autoplay", "A-B",
-         "play levels A to B by the solver's moves on the board scene; exit 1 unless all are won",
+         "play levels A to B by the solver's moves, from the main menu; exit 1 unless all are won",
          [](LaunchOptions& o, const std::string& v) {
              const size_t dash = v.find('-');
              int first = 0, last = 0;

@@ -22,7 +22,7 @@ struct LaunchOptions {
     // --open UI/MainBoard,UI/AddBottleDialog: screens opened once start-up ends.
     std::vector<std::string> open;
     std::string screenshot;  // draw the last frame offscreen into this PNG, then exit
-    // --autoplay A-B: a bot plays levels A to B on the board scene, then exits
+    // --autoplay A-B: a bot plays levels A to B from the main menu, then exits
     // (non-zero when a level is not won).
     std::optional<std::pair<int, int>> autoplay;
     // --level N: start on level N, every level up to it reached (developers).

@@ -22,6 +22,7 @@
 #include "engine/time/Clock.h"
 #include "framework/localization/LanguageChoice.h"
 #include "framework/resources/JsonTemplateLoader.h"
+#include "screens/MainBoard.h"
 #if TUBESORT_HAVE_SDL
 #include "app/WindowModule.h"
 #endif
@@ -143,8 +144,13 @@ int main(int argc, char** argv) {
     }
     std::string scene = options.scene;
     if (options.autoplay) {
-        game::SetBoardAutoplay(options.autoplay->first, options.autoplay->second);
-        scene = "board";
+        // The bot starts where a player does: on the main menu, by its play button.
+        game::StartupEntry::SetOnStarted([range = *options.autoplay](engine::Engine& e) {
+            game::ApplyStartLevel();
+            game::MainBoard::Show();
+            game::StartMenuAutoplay(e.GetScene(), range.first, range.second);
+        });
+        scene = "Menu";
     }
     if (!engine.HasScene(scene)) {
         std::fprintf(stderr, "tubesort: no scene named \"%s\"\n", scene.c_str());

@@ -29,3 +29,7 @@ printf '{"Level": [' >"$d/assets/Data.json"
 rc=0; "$game" --headless --autoplay 1-3 --assets "$d/assets" --data-dir "$d/c" >"$d/out" 2>"$d/log" || rc=$?
 [ "$rc" = 3 ] || { echo "bad data gave exit code $rc, not 3"; cat "$d/out" "$d/log"; exit 1; }
 ! grep -q ' won in ' "$d/out" || { echo "levels were played on bad data"; exit 1; }
+
+# The bot starts where a player does: the main menu's play button opens the board.
+grep -q 'autoplay: tapped play on the main menu' "$d/a/tubesort.log" || {
+    echo "autoplay did not start from the main menu:"; grep -i autoplay "$d/a/tubesort.log" | head; exit 1; }

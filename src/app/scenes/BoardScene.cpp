@@ -27,7 +27,9 @@
 #include "puzzle/GameManager.h"
 #include "puzzle/LevelModule.h"
 #include "screens/EconomyBoardServices.h"
+#include "screens/GameBoard.h"
 #include "screens/GameWinDialog.h"
+#include "screens/MainBoard.h"
 #include "solver/Solver.h"
 
 namespace game {
@@ -44,6 +46,7 @@ struct Autoplay {
     int failures = 0;
     int played = 0;
     bool rangeRefused = false;  // levels past the catalogue's last: nothing played
+    bool fromMenu = false;      // on the play screen, reached by the main menu's play button
 };
 
 Autoplay& AutoplayState() {
@@ -70,6 +73,10 @@ public:
 
 protected:
     void Start() override {
+        if (AutoplayState().fromMenu) {
+            StartRoutine(Autoplay());
+            return;
+        }
         // Started on its own (--scene board), the board still speaks the game's language.
         if (yondo::Localization::GetLanguage() == yondo::LanguageEnum::unkonwn) {
             yondo::LanguageChoice::Start();
@@ -100,9 +107,38 @@ protected:
 private:
     // The controller owns the services it was given at Start.
     BoardSceneServices& Services() { return static_cast<BoardSceneServices&>(gm_->GetServices()); }
+    // The level is won once its result screen is asked for.
+    bool Won() {
+        return AutoplayState().fromMenu ? static_cast<bool>(GameWinDialog::Ins()) : Services().won;
+    }
+    int WonStars() {
+        return AutoplayState().fromMenu ? gm_->GetLevels()->GetStars() : Services().lastStars;
+    }
+
+    // The main menu's play button, as a player taps it; then the play screen's board.
+    engine::Routine PlayFromMenu(bool& playing) {
+        playing = false;
+        for (int f = 0; f < 600 && !MainBoard::Ins(); ++f) co_await engine::NextFrame();
+        Ref<MainBoard> menu = MainBoard::Ins();
+        if (!menu || !menu->btnPlay ||
+            !GetEngine().GetInput().Tap(Ref<GameObject>(&menu->btnPlay->GetGameObject()))) {
+            co_return;
+        }
+        engine::Log::Info("board", "autoplay: tapped play on the main menu");
+        for (int f = 0; f < 60 && !(GameBoard::Ins() && GameManager::Ins()); ++f) {
+            co_await engine::NextFrame();
+        }
+        gm_ = GameManager::Ins();
+        playing = GameBoard::Ins() && gm_;
+    }
 
     // Sets the current level up; the countdown runs as it does on the play screen.
     bool Build() {
+        if (AutoplayState().fromMenu) {
+            // As the level list does: the play screen builds the level now current.
+            if (Ref<GameBoard> screen = GameBoard::Ins()) screen->PlayLevel();
+            return !gm_->bottlesList.empty();
+        }
         if (!gm_->Init(board, false, false)) return false;
         if (LevelModule* levels = gm_->GetLevels()) levels->IsLevelStart = true;
         return true;
@@ -140,7 +176,15 @@ private:
             return Client::IsInited() ||
                    (Client::Ins() && !Client::Ins()->GetStartupError().empty());
         });
-        LevelModule* levels = gm_->GetLevels();
+        bool playing = true;
+        if (state.fromMenu && Client::IsInited()) co_await PlayFromMenu(playing);
+        LevelModule* levels = gm_ ? gm_->GetLevels() : nullptr;
+        if (!playing) {
+            std::fprintf(stderr, "autoplay: the main menu's play button did not open the board\n");
+            state.failures = 1;
+            GetEngine().Quit();
+            co_return;
+        }
         if (!levels || !Client::IsInited()) {
             // Bad game data is reported by the command line with its reason.
             if (!Client::Ins() || Client::Ins()->GetStartupError().empty()) {
@@ -165,10 +209,11 @@ private:
                 ++state.failures;
                 continue;
             }
-            Services().won = false;
-            // The win screen's next button has set the level up already.
-            const bool ready =
-                levels->NowLevel() == level && !gm_->bottlesList.empty() && level != state.first;
+            if (!state.fromMenu) Services().won = false;
+            // The win screen's next button (or the menu's play button) has set the
+            // level up already.
+            const bool ready = levels->NowLevel() == level && !gm_->bottlesList.empty() &&
+                               (level != state.first || state.fromMenu);
             levels->SetNowLevel(level);
             if (!ready && !Build()) {
                 std::printf("level %d: not won (the level cannot be built)\n", level);
@@ -204,12 +249,11 @@ private:
             }
             // The win sequence waits a second before it asks for the result screen.
             const int waitFrames = 180;
-            for (int f = 0; f < waitFrames && refused.empty() && !Services().won; ++f) {
+            for (int f = 0; f < waitFrames && refused.empty() && !Won(); ++f) {
                 co_await engine::NextFrame();
             }
-            if (refused.empty() && Services().won) {
-                std::printf("level %d: won in %d moves, %d stars\n", level, moves,
-                            Services().lastStars);
+            if (refused.empty() && Won()) {
+                std::printf("level %d: won in %d moves, %d stars\n", level, moves, WonStars());
                 // On through the result screen: the next level, or home after the last.
                 bool left = false;
                 co_await LeaveWinScreen(level < state.last, left);
@@ -273,6 +317,12 @@ void SetBoardAutoplay(int first, int last) {
     state.on = true;
     state.first = first;
     state.last = last;
+}
+
+void StartMenuAutoplay(engine::Scene& scene, int first, int last) {
+    SetBoardAutoplay(first, last);
+    AutoplayState().fromMenu = true;
+    scene.Create("Autoplay")->AddComponent<BoardSceneDriver>();
 }
 
 int BoardAutoplayExitCode() {

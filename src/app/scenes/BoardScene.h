@@ -11,7 +11,8 @@
 
 namespace engine {
 class Engine;
-}
+class Scene;
+}  // namespace engine
 
 namespace game {
 
@@ -19,6 +20,10 @@ void RegisterBoardScene(engine::Engine& engine);
 
 // Makes the next "board" scene play levels first..last by itself.
 void SetBoardAutoplay(int first, int last);
+// The same bot in the game itself: from the main menu of `scene` (once start-up
+// shows it) by its play button, on through the win screen's next button, home
+// after the last level.
+void StartMenuAutoplay(engine::Scene& scene, int first, int last);
 // After an autoplay run: 0 when every level was won, 1 otherwise (also 1 when
 // the run ended before the last level), 2 when the range went past the last
 // level (refused before any was played, with a message on stderr).
