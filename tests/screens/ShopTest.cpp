@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -387,6 +388,36 @@ TEST_F(Shop, FreeCoinsForAVideoWatchedToTheEnd) {
     ASSERT_TRUE(Tap(UnlockItemDialog::Ins()->btnBuy));
     EXPECT_EQ(Styles().CurrentId(UnlockType::Ball), 2);
     EXPECT_EQ(Game().PlayerGold(), 200);
+}
+
+TEST_F(Shop, UnlockEventsThatCannotBePaidChangeNothing) {
+    Game().SetPlayerGold(1000);
+    OpenShop(0);
+    const struct {
+        const char* what;
+        game::EventArgs args;
+    } cases[] = {
+        {"a negative price would pay the player", {-500, 2}},
+        {"no id", {300}},
+        {"no such style", {300, 99}},
+        {"not numbers", {std::string("300"), 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        game::GameModule::EventRefreshShopBallItem.Trigger(c.args);
+        driver_->Step(1);
+        EXPECT_EQ(Game().PlayerGold(), 1000);
+        EXPECT_EQ(Styles().LockedIds(UnlockType::Ball), (std::vector<int>{2, 3, 4, 5, 6}));
+        EXPECT_FALSE(game::GameRewardDialog::Ins());
+    }
+}
+
+TEST_F(Shop, FreeCoinsStopAtTheLargestBalance) {
+    Game().SetPlayerGold(std::numeric_limits<int>::max() - 50);
+    ShopDialog& shop = OpenShop(0);
+    ASSERT_TRUE(Tap(shop.btnFreeCoin));
+    EXPECT_EQ(Game().PlayerGold(), std::numeric_limits<int>::max());
+    EXPECT_EQ(shop.goldNumText->GetText(), std::to_string(std::numeric_limits<int>::max()));
 }
 
 TEST(ShopScroll, WallpaperListPositionStaysWithinTheList) {
