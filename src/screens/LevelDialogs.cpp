@@ -21,6 +21,7 @@
 #include "puzzle/GameManager.h"
 #include "puzzle/LevelModule.h"
 #include "screens/GameBoard.h"
+#include "screens/MainBoard.h"
 #include "screens/WallPaper.h"
 
 namespace game::dialogs {
@@ -123,8 +124,12 @@ void Home() {
     // The "LevelQuit" statistic (level, time left) goes here once statistics exist.
     Ref<yondo::ui::ModMenu> menu = yondo::ui::ModMenu::Ins();
     if (!menu || menu->Pages.empty() || menu->Pages.front().empty()) return;
-    // The bottom page's first group is what start-up opened: the main board. A
-    // dialog that is itself at the bottom (a board on its own) just closes.
+    if (MainBoard::MainBoardUIGroup) {
+        menu->BackTo(MainBoard::MainBoardUIGroup, true);
+        return;
+    }
+    // Without the main menu (a developer scene), back to what opened first; a
+    // dialog that is itself at the bottom just closes.
     yondo::ui::UIGroupPtr start = menu->Pages.front().front();
     if (start == menu->TopGroup()) start = nullptr;
     menu->BackTo(start, true);

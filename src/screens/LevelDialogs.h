@@ -54,7 +54,7 @@ void AfterLevelChange(int level);
 void Replay();
 // Next level from the win screen: loads it, tells the title, closes the dialog.
 void NextLevel();
-// Home: back to the main board's group, or to the page start-up opened.
+// Home: back to the main board's group (without one, to what opened first).
 void Home();
 // Closes the top dialog of the menu's stack (destroying it).
 void CloseTop();
