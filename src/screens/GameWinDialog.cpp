@@ -187,7 +187,16 @@ void GameWinDialog::OnDisable() {
 void GameWinDialog::Update() {
     const GameModule* game = dialogs::Game();
     if (game && game->ProGressBarNum() >= 100 && ImgBox && box) {
-        ImgBox->SetInteractable(box->GetFillAmount() >= 1.0f);
+        const bool ready = box->GetFillAmount() >= 1.0f;
+        if (ready && !ImgBox->IsInteractable()) {
+            // A box that may be opened beats gently.
+            Ref<GameObject> gift(&ImgBox->GetGameObject());
+            engine::Tweens::Scale(gift, 1.12f, 0.45f)
+                .SetLoops(-1, engine::LoopType::Yoyo)
+                .SetEase(engine::Ease::InOutSine)
+                .SetTarget(gift);
+        }
+        ImgBox->SetInteractable(ready);
     }
     if (coldTime) coldTime->SetText(dialogs::ColdTimeText());
 }
@@ -198,7 +207,12 @@ void GameWinDialog::EmptyBar() {
     if (progressBar) progressBar->SetText("0%");
     IsFull = false;
     if (tips) tips->SetActive(false);
-    if (ImgBox) ImgBox->SetInteractable(false);
+    if (ImgBox) {
+        ImgBox->SetInteractable(false);
+        Ref<GameObject> gift(&ImgBox->GetGameObject());
+        engine::Tweens::KillTweensOf(gift);
+        gift->SetLocalScale(engine::Vec3::One());
+    }
 }
 
 void GameWinDialog::OnGiftClick() {
