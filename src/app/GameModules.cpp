@@ -21,7 +21,7 @@ void AddGameModules(Client& host) {
     // Player, Game, Sign, LuckyTurn, Scan, Level, Shop.
     host.AddModule<NativeModule>();
     host.AddModule<EventModule>();
-    host.AddModule<AdsModule>();
+    AdsModule& ads = host.AddModule<AdsModule>();
     host.AddModule<IAPModule>();
     host.AddModule<WordFilterModule>();
     host.AddModule<PlayerModule>();
@@ -31,6 +31,7 @@ void AddGameModules(Client& host) {
 
     // Connections between modules of different layers; the host owns all of them.
     game.LevelPlayNum = [&level] { return level.PlayNum; };
+    game.VideoReady = [&ads] { return ads.IsVideoReady({}); };
     game.PlayScreenShown = [] { return static_cast<bool>(GameBoard::Ins()); };
 }
 

@@ -5,12 +5,17 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../TempDir.h"
+#include "app/GameModules.h"
 #include "app/Scenes.h"
+#include "client/AdService.h"
+#include "client/BaseModule.h"
 #include "client/Client.h"
 #include "client/ClientConfig.h"
+#include "client/StartupEntry.h"
 #include "economy/GameModule.h"
 #include "economy/NotifyMark.h"
 #include "economy/PlayerModule.h"
@@ -52,6 +57,28 @@ bool Shown(const Ref<GameObject>& o) {
     return o && o->IsActiveInHierarchy();
 }
 
+// Rewarded videos on demand, watched to the end or closed early as the test says.
+class Videos : public game::BaseModule, public game::AdService {
+public:
+    void Init(const yondo::JsonLiteDB&, const yondo::JPtr<yondo::JObject>&,
+              std::function<void()> cb) override {
+        cb();
+    }
+    void ShowRewardedVideo(std::function<void()> finishCb, std::string_view,
+                           std::function<void()>) override {
+        ++shown;
+        if (watched && finishCb) finishCb();
+    }
+    void ShowInterstitial(std::string_view, std::function<void()>, std::function<void()>) override {
+    }
+    void ShowPlayerBanner() override { ++banners; }
+    void HidePlayerBanner() override {}
+
+    bool watched = true;
+    int shown = 0;
+    int banners = 0;
+};
+
 // A fresh install started up to its main menu.
 class MainMenu : public ::testing::Test {
 protected:
@@ -63,6 +90,11 @@ protected:
         options.assetDir = TUBESORT_ASSET_DIR;
         driver_ = std::make_unique<engine::Driver>(std::move(options));
         game::RegisterScenes(driver_->GetEngine());
+        // The game's modules, behind videos the test controls.
+        game::StartupEntry::RegisterMenuScene(driver_->GetEngine(), [this](game::Client& host) {
+            videos_ = &host.AddModule<Videos>();
+            game::AddGameModules(host);
+        });
         driver_->LoadScene("Menu");
         ASSERT_TRUE(driver_->StepUntil([] { return static_cast<bool>(MainBoard::Ins()); }, 600));
         driver_->Step(2);
@@ -100,6 +132,7 @@ protected:
 
     tubesort_test::TempDir data_{"tubesort-menu"};
     std::unique_ptr<engine::Driver> driver_;
+    Videos* videos_ = nullptr;
 };
 
 TEST_F(MainMenu, StartUpEndsOnTheMenuWithItsGroupKept) {
@@ -271,14 +304,49 @@ TEST_F(MainMenu, RemovingAdvertsHidesItsButtonWhileTheMenuStaysOpen) {
     EXPECT_FALSE(Shown(Board().goRemoveAds));
 }
 
-TEST_F(MainMenu, CoinAdvertCoolDownShowsOnItsButton) {
+TEST_F(MainMenu, CoinAdvertPaysOnceWatchedAndThenCoolsDown) {
+    Game().VideoReady = [] { return true; };
+    const std::string noVideo = yondo::LocalizedUtil::T("UI_MAINBOARD_BTNADDDIAMOND");
+    // The button's dot lights at the next look once an advert may play.
     EXPECT_EQ(Board().txtColdTime->GetText(), "");
-    Game().AdsColdTime = 75;
+    EXPECT_FALSE(Shown(Board().goRedPoint));
+    driver_->StepSeconds(MainBoard::VIDEO_DOT_INTERVAL + 0.5);
+    EXPECT_TRUE(Shown(Board().goRedPoint));
+
+    const int coins = Game().PlayerGold();
+    ClearTip();
+    ASSERT_TRUE(driver_->Tap(ObjectOf(Board().btnVideo)));
+    EXPECT_EQ(Game().PlayerGold(), coins + game::GameModule::ADS_REWARD_COIN);
+    EXPECT_EQ(TipText(), yondo::LocalizedUtil::T("AddDiamondDialog_OnUiShow", 100));
+    EXPECT_FLOAT_EQ(Game().AdsColdTime, game::GameModule::ADS_COLDTIME);
     driver_->Step(1);
-    EXPECT_EQ(Board().txtColdTime->GetText().substr(0, 4), "01:1");
-    // No advert may play yet: the dot stays off when it looks.
+    EXPECT_EQ(Board().txtColdTime->GetText(), "01:59");
+
+    // Cooling down: no advert, no coins, and the dot goes at its next look.
+    ClearTip();
+    ASSERT_TRUE(driver_->Tap(ObjectOf(Board().btnVideo)));
+    EXPECT_EQ(TipText(), noVideo);
+    EXPECT_EQ(videos_->shown, 1);
     driver_->StepSeconds(MainBoard::VIDEO_DOT_INTERVAL + 0.5);
     EXPECT_FALSE(Shown(Board().goRedPoint));
+
+    // Closed early: nothing paid.
+    Game().AdsColdTime = 0;
+    videos_->watched = false;
+    ASSERT_TRUE(driver_->Tap(ObjectOf(Board().btnVideo)));
+    EXPECT_EQ(videos_->shown, 2);
+    EXPECT_EQ(Game().PlayerGold(), coins + game::GameModule::ADS_REWARD_COIN);
+    EXPECT_EQ(Game().AdsColdTime, 0);
+}
+
+TEST_F(MainMenu, BannerShowsWhenTheMenuShowsAndEachTimeItComesBack) {
+    const int shown = videos_->banners;
+    EXPECT_GE(shown, 1);
+    Board().BtnOpenSelectLevel();
+    driver_->Step(2);
+    const int withList = videos_->banners;  // the level list shows one too
+    Home();
+    EXPECT_EQ(videos_->banners, withList + 1);
 }
 
 TEST_F(MainMenu, SwitchesSetMusicAndVibrationAndTheFoldOutOpensAndCloses) {
