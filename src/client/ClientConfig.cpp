@@ -50,6 +50,7 @@ void ClientConfig::Set(const JPtr<JObject>& data) {
     ShareURL = d["share_url"]->OptString(ShareURL);
     Terms_URL = d["Terms_URL"]->OptString(Terms_URL);
     Privevy_URL = d["Privevy_URL"]->OptString(Privevy_URL);
+    TolmoURL = d["TolmoURL"]->OptString(TolmoURL);
 }
 
 JPtr<JToken> ClientConfig::operator[](std::string_view name) const {

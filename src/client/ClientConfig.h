@@ -112,6 +112,7 @@ public:
     std::int32_t seek_rune_unlock = 9;
     std::string Terms_URL;    // layers; default from the package
     std::string Privevy_URL;  // layers; default from the package
+    std::string TolmoURL;     // package "TolmoURL": the in-house advert platform, https
 
     // Whether `level` is one on which the store-review prompt may show: rate_open 0
     // never (and is never used as a divisor), -1 always, n on multiples of n.

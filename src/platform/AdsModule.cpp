@@ -8,14 +8,20 @@
 #include "client/Utility.h"
 #include "economy/GameModule.h"
 #include "economy/PlayerModule.h"
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/CanvasSpace.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Viewport.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/json/Json.h"
 #include "framework/localization/LocalizedUtil.h"
 #include "framework/widgets/CommonTip.h"
+#include "framework/widgets/WaitTip.h"
 #include "platform/NativeModule.h"
+#include "platform/TolmoAds.h"
+#include "platform/TolmoHttp.h"
 #include "puzzle/LevelModule.h"
 
 namespace game {
@@ -53,6 +59,32 @@ void AdsModule::OnAdded(Client& host) {
 void AdsModule::Init(const JsonLiteDB&, const JPtr<JObject>&, std::function<void()> cb) {
     cb();
     OnNative("initAds", [](NativeModule& native) { native.InitAds(); });
+}
+
+void AdsModule::Ready() {
+    if (!host_ || !host_->Config->TVMode) return;
+    engine::Engine& engine = host_->GetEngine();
+    game::TolmoAds::Setup setup;
+    setup.baseUrl = host_->Config->TolmoURL;
+    setup.appId = [this] { return host_ ? host_->Config->TolmoAppID : std::string(); };
+    setup.deviceId = [this] {
+        NativeModule* native = host_ ? host_->GetModule<NativeModule>() : nullptr;
+        try {
+            return native ? native->GetDeviceID() : std::string();
+        } catch (const NativeException& e) {
+            engine::Log::Warning(kTag, std::string("getDeviceID: ") + e.what());
+            return std::string();
+        }
+    };
+    if (!Transport) Transport = std::make_shared<CurlTransport>();
+    setup.transport = Transport;
+    setup.mainLoop = &engine.GetMainThreadQueue();
+    setup.sprites = &engine.GetGraphics().GetSprites();
+    setup.showTip = [this](const std::string& text) {
+        if (ShowTip) ShowTip(text);
+    };
+    TolmoAds = std::make_shared<game::TolmoAds>(std::move(setup));
+    TolmoAds->GetAd({});
 }
 
 template <class F>
@@ -184,6 +216,41 @@ std::string AdsModule::GetCornerInfo(const engine::RectTransform& rect,
     bottomRight = fraction(bottomRight);
     return NativeModule::RectText(topLeft.x, 1.0f - topLeft.y, bottomRight.x - topLeft.x,
                                   topLeft.y - bottomRight.y);
+}
+
+// [SECTION] in-house adverts
+
+bool AdsModule::IsTolmoAdReady() {
+    if (!TolmoAds || !host_) return false;
+    return TolmoAds->IsShow(host_->Config->AdHideTime, host_->GetEngine().GetClock().NowLocal());
+}
+
+std::shared_ptr<game::TolmoAdInfo> AdsModule::GetTolmoAdInfo() const {
+    return TolmoAds ? TolmoAds->AdInfo : nullptr;
+}
+
+void AdsModule::ShowTolmoAd(std::function<void(bool)> onReward) {
+    if (!TolmoAds) return;
+    auto open = [this](std::function<void(bool)> onReward) {
+        if (OpenTolmoDialog) {
+            OpenTolmoDialog(std::move(onReward));
+        } else {
+            engine::Log::Warning(kTag, "in-house adverts: no dialog to show them");
+        }
+    };
+    if (TolmoAds->AdInfo && !TolmoAds->AdInfo->IsRewarded) return open(std::move(onReward));
+    yondo::ui::WaitTip::Show();
+    TolmoAds->GetAd([this, open, onReward = std::move(onReward)](
+                        bool ok, std::shared_ptr<game::TolmoAdInfo>, const std::string& error) {
+        yondo::ui::WaitTip::Hide();
+        if (ok) return open(onReward);
+        if (ShowTip) ShowTip(error);
+        if (onReward) onReward(false);
+    });
+}
+
+void AdsModule::CloseTolmoAd() {
+    if (TolmoAds && host_ && host_->Config->TVMode) TolmoAds->GetAd({});
 }
 
 // [SECTION] interstitial rules

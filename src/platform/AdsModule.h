@@ -37,7 +37,10 @@ struct Viewport;
 namespace game {
 
 class GameModule;
+class HttpTransport;
 class NativeModule;
+class TolmoAds;
+class TolmoAdInfo;
 
 class AdsModule : public BaseModule, public AdService {
 public:
@@ -50,6 +53,8 @@ public:
     void OnAdded(Client& host) override;
     // Calls `cb` first, then starts the device's advert SDK ("initAds").
     void Init(const JsonLiteDB& db, const JPtr<JObject>& json, std::function<void()> cb) override;
+    // In TV mode: creates the in-house advert source and fetches one advert.
+    void Ready() override;
     std::string ToJsonKey() const override { return {}; }
     JPtr<JObject> ToJsonValue() const override { return nullptr; }
 
@@ -99,6 +104,27 @@ public:
 
     // The player removed adverts or holds VIP: no interstitial, no banner.
     bool NoAdverts() const;
+
+    // In-house adverts (TV mode)
+    // TolmoAds.IsShow: outside the configured hide window; false outside TV mode.
+    bool IsTolmoAdReady();
+    // The advert held, or null.
+    std::shared_ptr<game::TolmoAdInfo> GetTolmoAdInfo() const;
+    // Nothing outside TV mode. Opens the in-house advert dialog with the advert held
+    // when its reward is still to be paid; otherwise fetches one first (with the
+    // waiting indicator) and opens the dialog with it, or shows why not as a tip and
+    // calls `onReward(false)`.
+    void ShowTolmoAd(std::function<void(bool)> onReward);
+    // In TV mode: fetches the next in-house advert.
+    void CloseTolmoAd();
+
+    // The in-house advert source; only in TV mode, from Ready.
+    std::shared_ptr<game::TolmoAds> TolmoAds;
+    // How the in-house adverts reach the platform; libcurl unless set before Ready.
+    std::shared_ptr<HttpTransport> Transport;
+    // Opens the in-house advert dialog ("UI/TolmoAdDialog") with `onReward`; the
+    // screens connect it.
+    std::function<void(std::function<void(bool)> onReward)> OpenTolmoDialog;
 
     // Sent by UpdateAdsConfig; the game never sets it.
     bool IsRemoveAds = false;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -64,6 +65,7 @@ protected:
                 game_ = &host.AddModule<game::GameModule>();
                 level_ = &host.AddModule<game::LevelModule>();
                 game_->LevelPlayNum = [this] { return level_->PlayNum; };
+                if (configure_) configure_(host);
             });
             host_->Init([](std::exception_ptr) {});
         });
@@ -101,6 +103,8 @@ protected:
     game::PlayerModule* player_ = nullptr;
     game::GameModule* game_ = nullptr;
     game::LevelModule* level_ = nullptr;
+    // Runs once the modules are added, before start-up (a TV build, a fake platform).
+    std::function<void(game::Client&)> configure_;
     std::vector<std::string> stats_;
     std::vector<std::string> tips_;
 };

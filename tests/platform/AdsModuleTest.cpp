@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "AdsHost.h"
+#include "FakeTransport.h"
 #include "client/SUtility.h"
 #include "client/Utility.h"
 #include "engine/scene/GameObject.h"
+#include "platform/TolmoAds.h"
 
 namespace platform_test {
 namespace {
@@ -244,6 +246,92 @@ TEST_F(AdsHost, ARefusedCallIsLoggedAndTheGameGoesOn) {
     EXPECT_EQ(tips_, std::vector<std::string>{"UTILITY_CHECKUPDATETIMER_1"});
     Utility::ShowInter();
     EXPECT_EQ(Calls("showInterAds"), 0u);
+}
+
+// [SECTION] in-house adverts
+
+class TvBuild : public AdsHost {
+protected:
+    static constexpr const char* kGetAd = "https://ads.test/api/Adv/get_adv";
+
+    void StartTv(const std::string& config = "{}") {
+        configure_ = [this](game::Client& host) {
+            host.Config->TVMode = true;
+            host.Config->TolmoURL = "https://ads.test";
+            host.Config->TolmoAppID = "tv-app";
+            host.GetModule<game::AdsModule>()->Transport = transport_;
+        };
+        transport_->Answer(kGetAd, R"({"code":1,"data":{"id":3,"type":1}})");
+        Start(config);
+        ads_->OpenTolmoDialog = [this](std::function<void(bool)> onReward) {
+            ++opened_;
+            onReward_ = std::move(onReward);
+        };
+    }
+    std::size_t Fetches() const { return transport_->Requests().size(); }
+
+    std::shared_ptr<FakeTransport> transport_ = std::make_shared<FakeTransport>();
+    int opened_ = 0;
+    std::function<void(bool)> onReward_;
+};
+
+TEST_F(TvBuild, AnAdvertIsFetchedWhenReadyAndItsDialogOpensWhileItsRewardIsUnpaid) {
+    StartTv();
+    ASSERT_TRUE(WaitFor(*driver_, [this] { return ads_->GetTolmoAdInfo() != nullptr; }));
+    EXPECT_EQ(Fetches(), 1u);
+    EXPECT_EQ(transport_->Requests()[0].form[0],
+              (std::pair<std::string, std::string>{"app_id", "tv-app"}));
+
+    bool rewarded = false;
+    ads_->ShowTolmoAd([&](bool reward) { rewarded = reward; });
+    EXPECT_EQ(opened_, 1);
+    EXPECT_EQ(Fetches(), 1u);  // the advert held is shown
+
+    // Once its reward is paid, the next call fetches another first.
+    ads_->GetTolmoAdInfo()->IsRewarded = true;
+    ads_->ShowTolmoAd([&](bool reward) { rewarded = reward; });
+    ASSERT_TRUE(WaitFor(*driver_, [this] { return opened_ == 2; }));
+    EXPECT_EQ(Fetches(), 2u);
+    ASSERT_TRUE(onReward_);
+    onReward_(true);
+    EXPECT_TRUE(rewarded);
+
+    // Closing the dialog fetches the next one.
+    ads_->CloseTolmoAd();
+    ASSERT_TRUE(WaitFor(*driver_, [this] { return Fetches() == 3u; }));
+}
+
+TEST_F(TvBuild, AFailedFetchBecomesATipAndNoReward) {
+    StartTv();
+    ASSERT_TRUE(WaitFor(*driver_, [this] { return ads_->GetTolmoAdInfo() != nullptr; }));
+    ads_->GetTolmoAdInfo()->IsRewarded = true;
+    transport_->Answer(kGetAd, R"({"code":0,"msg":"no advert now"})");
+    std::optional<bool> rewarded;
+    ads_->ShowTolmoAd([&](bool reward) { rewarded = reward; });
+    ASSERT_TRUE(WaitFor(*driver_, [&] { return rewarded.has_value(); }));
+    EXPECT_FALSE(*rewarded);
+    EXPECT_EQ(opened_, 0);
+    EXPECT_EQ(tips_, std::vector<std::string>{"no advert now"});
+}
+
+TEST_F(TvBuild, TheHideWindowComesFromTheConfiguration) {
+    // The clock reads Monday 08:00.
+    StartTv(R"({"AdHideTime":[[1,1],[0,24]]})");
+    EXPECT_FALSE(ads_->IsTolmoAdReady());
+    driver_->AdvanceClock(24 * 3600);
+    EXPECT_TRUE(ads_->IsTolmoAdReady());
+}
+
+TEST_F(AdsHost, OutsideTvModeThereAreNoInHouseAdverts) {
+    Start();
+    EXPECT_FALSE(ads_->TolmoAds);
+    EXPECT_FALSE(ads_->IsTolmoAdReady());
+    bool called = false;
+    ads_->OpenTolmoDialog = [&](std::function<void(bool)>) { called = true; };
+    ads_->ShowTolmoAd([&](bool) { called = true; });
+    ads_->CloseTolmoAd();
+    driver_->Step(3);
+    EXPECT_FALSE(called);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/render/Sprite.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/Log.h"
 
@@ -18,6 +19,25 @@ SpriteHandle SpriteLibrary::LoadTexture(std::string_view path) {
     std::string key = "\n" + std::string(path);
     if (auto it = byKey_.find(key); it != byKey_.end()) return it->second;
     return Load(key, "", path, root_ + "/" + std::string(path));
+}
+
+SpriteHandle SpriteLibrary::LoadFile(const std::string& file) {
+    std::string key = "file\n" + file;
+    if (auto it = byKey_.find(key); it != byKey_.end() && it->second) return it->second;
+    SpriteHandle handle;
+    std::optional<ImageInfo> info = ReadImageInfo(file);
+    if (info && info->format == ImageFormat::Png) {
+        Sprite sprite;
+        sprite.name = file;
+        sprite.file = file;
+        sprite.info = *info;
+        sprites_.push_back(std::move(sprite));
+        handle.id = static_cast<uint32_t>(sprites_.size());
+    } else if (info) {
+        Log::Warning("render", "picture " + file + " is not a PNG");
+    }
+    byKey_[key] = handle;
+    return handle;
 }
 
 SpriteHandle SpriteLibrary::Load(const std::string& key, std::string_view atlas,

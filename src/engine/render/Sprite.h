@@ -47,6 +47,9 @@ public:
     // Loading, cached by path
     SpriteHandle LoadSprite(std::string_view atlas, std::string_view name);
     SpriteHandle LoadTexture(std::string_view path);
+    // A picture file outside the asset folder (a downloaded one), cached by path;
+    // null (logged) unless it is a PNG with a size.
+    SpriteHandle LoadFile(const std::string& file);
     // Null for the null handle or an id this library never gave out.
     const Sprite* Get(SpriteHandle sprite) const;
     // Native size in canvas pixels; (0, 0) for the null handle.
