@@ -11,6 +11,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "platform/DesktopDeviceScreen.h"
+#include "puzzle/GameManager.h"
 
 namespace game {
 
@@ -123,7 +127,80 @@ std::map<std::string, std::string> StorePrices(engine::Engine& engine) {
     return SimulatedStore::PricesOf(resources.LoadText("OfflineIAP").value_or(""));
 }
 
+constexpr const char* kWatched = R"({"Status":true})";
+constexpr const char* kNotWatched = R"({"Status":false})";
+
+// A screen shake for a vibration: long enough to see, short enough not to annoy.
+constexpr float kShakeSeconds = 0.2f;
+constexpr float kShakePixels = 6;
+
 }  // namespace
+
+// ---------------------------------------------------------------- the main-loop half
+
+// Owns the device's screen, made in the running scene when first needed (and
+// again when a scene load took it). Lives on the main thread: the device thread
+// reaches it only through tasks on the main-thread queue that hold it weakly.
+class DesktopDevice::MainSide {
+public:
+    MainSide(engine::Engine& engine, DesktopDevice& device) : engine_(engine), device_(device) {}
+    ~MainSide() {
+        // The screen goes with the device; an advert on it reports to no one.
+        if (screen_)
+            engine_.GetScene().Destroy(engine::Ref<engine::GameObject>(&screen_->GetGameObject()));
+    }
+    MainSide(const MainSide&) = delete;
+    MainSide& operator=(const MainSide&) = delete;
+
+    engine::Ref<DesktopDeviceScreen> Screen() {
+        if (!screen_) screen_ = DesktopDeviceScreen::Create(engine_);
+        return screen_;
+    }
+
+    void ShowAdvert(std::weak_ptr<MainSide> self, DesktopAdvert advert) {
+        const bool video = advert.kind == DesktopAdvertKind::Video;
+        advert.onShown = [self] {
+            if (auto side = self.lock())
+                side->device_.Post([d = &side->device_] { d->AdvertShown(); });
+        };
+        advert.onClosed = [self, video](bool watched) {
+            auto side = self.lock();
+            if (!side) return;  // the device has gone
+            engine::Log::Info("device", std::string(video ? "video" : "interstitial") +
+                                            (watched ? ": watched to the end" : ": closed early"));
+            side->device_.Post([d = &side->device_, watched] { d->AdvertClosed(watched); });
+        };
+        engine::Ref<DesktopDeviceScreen> screen = Screen();
+        if (!screen || !screen->ShowAdvert(std::move(advert))) {
+            // No scene to show it in: the advert never ran.
+            device_.Post([d = &device_] { d->AdvertClosed(false); });
+        }
+    }
+
+    void SetBanner(bool shown) {
+        engine::Ref<DesktopDeviceScreen> screen = shown ? Screen() : screen_;
+        if (!screen || screen->IsBannerShown() == shown) return;
+        screen->SetBanner(shown);
+        engine::Log::Info("device", shown ? "banner shown" : "banner hidden");
+    }
+
+    void Shake() {
+        // The player turned vibration off: the screen keeps still too.
+        if (!GameManager::IsVibrate()) return;
+        if (engine::Ref<DesktopDeviceScreen> screen = Screen())
+            screen->Shake(kShakeSeconds, kShakePixels);
+    }
+
+private:
+    engine::Engine& engine_;
+    DesktopDevice& device_;
+    engine::Ref<DesktopDeviceScreen> screen_;
+};
+
+DesktopDevice::Options& DesktopDevice::DefaultOptions() {
+    static Options options;
+    return options;
+}
 
 DesktopDevice::DesktopDevice(engine::Engine& engine, Options options)
     : engine_(engine),
@@ -134,6 +211,8 @@ DesktopDevice::DesktopDevice(engine::Engine& engine, Options options)
               },
               [this](std::string line) { Say(std::move(line)); }},
              OwnedFile(engine)),
+      main_(std::make_shared<MainSide>(engine, *this)),
+      mainHandle_(main_),
       thread_([this] { Loop(); }) {
     store_.SetPrices(StorePrices(engine));
 }
@@ -145,6 +224,8 @@ DesktopDevice::~DesktopDevice() {
     }
     wake_.notify_all();
     thread_.join();
+    // After the thread: nothing can hand the main side more work now.
+    main_.reset();
 }
 
 std::string DesktopDevice::MethodName(std::int32_t id) {
@@ -157,12 +238,16 @@ std::string DesktopDevice::MethodName(std::int32_t id) {
 NativeValue DesktopDevice::OnDevice(std::function<NativeValue()> work) {
     auto task = std::make_shared<std::packaged_task<NativeValue()>>(std::move(work));
     std::future<NativeValue> result = task->get_future();
+    Post([task] { (*task)(); });
+    return result.get();
+}
+
+void DesktopDevice::Post(std::function<void()> work) {
     {
         std::lock_guard lock(mutex_);
-        tasks_.push_back([task] { (*task)(); });
+        tasks_.push_back(std::move(work));
     }
     wake_.notify_all();
-    return result.get();
 }
 
 void DesktopDevice::Later(std::chrono::milliseconds delay, std::function<void()> work) {
@@ -211,6 +296,44 @@ void DesktopDevice::Say(std::string line) {
 
 void DesktopDevice::OnMain(std::function<void()> work) {
     engine_.GetMainThreadQueue().Post(std::move(work));
+}
+
+void DesktopDevice::OnScreen(std::function<void(MainSide&)> work) {
+    OnMain([side = mainHandle_, work = std::move(work)] {
+        if (std::shared_ptr<MainSide> main = side.lock()) work(*main);
+    });
+}
+
+// ---------------------------------------------------------------- adverts
+
+void DesktopDevice::ShowAdvert(bool video, std::int32_t start, std::int32_t finish) {
+    if (video && !options_.videoReady) {
+        Answer(finish, R"({"Status":false,"Error":"no video ready"})");
+        return;
+    }
+    if (advert_) {
+        Answer(finish, R"({"Status":false,"Error":"an advert is already showing"})");
+        return;
+    }
+    advert_ = Advert{start, finish};
+    DesktopAdvert advert;
+    advert.kind = video ? DesktopAdvertKind::Video : DesktopAdvertKind::Interstitial;
+    advert.seconds = video ? options_.videoSeconds : options_.interSeconds;
+    advert.autoClose = options_.autoWatchAdverts;
+    OnScreen([side = mainHandle_, advert = std::move(advert)](MainSide& main) mutable {
+        main.ShowAdvert(side, std::move(advert));
+    });
+}
+
+void DesktopDevice::AdvertShown() {
+    if (advert_) Answer(advert_->start, "{}");
+}
+
+void DesktopDevice::AdvertClosed(bool watched) {
+    if (!advert_) return;
+    const std::int32_t finish = advert_->finish;
+    advert_.reset();
+    Answer(finish, watched ? kWatched : kNotWatched);
 }
 
 // ---------------------------------------------------------------- calls
@@ -299,8 +422,7 @@ NativeValue DesktopDevice::CarryOut(const std::string& m, const NativeArgs& a) {
         Raise("User.Logout", "{}");
         return {};
     }
-    if (is(15) || is(18) || is(19) || is(20) || is(25) || is(27) || is(29) || is(30) || is(39) ||
-        is(42)) {
+    if (is(15) || is(18) || is(19) || is(20) || is(27) || is(29) || is(30) || is(39) || is(42)) {
         Say(m + ": not on the desktop");
         return {};
     }
@@ -316,15 +438,20 @@ NativeValue DesktopDevice::CarryOut(const std::string& m, const NativeArgs& a) {
     }
     if (is(21)) {  // isVideoAdsReady
         Arg<Text>(m, a, 0);
-        return false;
+        return options_.videoReady;
     }
-    if (is(22) || is(23)) {  // showVideoAds, showInterAds: the finish answer only
+    if (is(22) || is(23)) {  // showVideoAds, showInterAds
         Arg<Text>(m, a, 0);
-        Arg<Int>(m, a, 1);
-        Answer(Arg<Int>(m, a, 2), kNotAvailable);
+        ShowAdvert(is(22), Arg<Int>(m, a, 1), Arg<Int>(m, a, 2));
         return {};
     }
-    if (is(24) || is(31) || is(48)) {  // banner, leaderboard, advert settings
+    if (is(24) || is(25)) {  // showBannerAds, hideBannerAds
+        const bool show = is(24);
+        if (show) Arg<Text>(m, a, 0);
+        OnScreen([show](MainSide& main) { main.SetBanner(show); });
+        return {};
+    }
+    if (is(31) || is(48)) {  // leaderboard, advert settings
         Say(m + " " + Arg<Text>(m, a, 0) + ": not on the desktop");
         return {};
     }
@@ -344,6 +471,7 @@ NativeValue DesktopDevice::CarryOut(const std::string& m, const NativeArgs& a) {
     if (is(34)) {  // vibrator: a short shake of the screen
         Say("vibrate " + std::to_string(Arg<Int>(m, a, 0)) + " ms at amplitude " +
             std::to_string(Arg<Int>(m, a, 1)) + ": a short shake");
+        OnScreen([](MainSide& main) { main.Shake(); });
         return {};
     }
     if (is(36)) {  // localNotification

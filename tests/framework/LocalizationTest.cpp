@@ -440,7 +440,7 @@ TEST(LocalizedUtilTest, NewLinesAndScripts) {
 }
 
 TEST(LStringTest, EveryConstantIsItsOwnNameAndThereAre166) {
-    EXPECT_EQ(LString::All().size(), 166u);
+    EXPECT_EQ(LString::All().size(), 177u);
     EXPECT_STREQ(LString::GameBoard_Level, "GameBoard_Level");
     EXPECT_STREQ(LString::GameWindIALOG_Content_Full_NextBtn_Text1,
                  "GameWindIALOG_Content_Full_NextBtn_Text1");

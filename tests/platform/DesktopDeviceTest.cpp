@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,9 +15,18 @@
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Graphics.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/json/Json.h"
+#include "framework/localization/LocalizedDict.h"
 #include "platform/BridgeHost.h"
 #include "platform/NativeFuncs.h"
+#include "puzzle/GameManager.h"
 
 namespace platform_test {
 namespace {
@@ -37,10 +50,24 @@ TEST(DesktopDeviceNames, EveryFunctionHasAMethodOfItsOwn) {
 
 class DesktopDeviceTest : public BridgeHost {
 protected:
-    void StartDesktop() {
-        Launch([](engine::Engine& engine) {
-            return std::make_unique<DesktopDevice>(
-                engine, DesktopDevice::Options{std::chrono::milliseconds(30)});
+    static DesktopDevice::Options Quick() {
+        DesktopDevice::Options options;
+        options.scanDelay = std::chrono::milliseconds(30);
+        options.videoSeconds = 1;
+        options.interSeconds = 0.5f;
+        return options;
+    }
+    void StartDesktop(DesktopDevice::Options options = Quick()) {
+        // The advert's pictures and texts are the game's own.
+        if (!fs::exists(root_ / "res/UI"))
+            fs::create_directory_symlink(fs::path(TUBESORT_ASSET_DIR) / "UI", root_ / "res/UI");
+        std::ifstream texts(fs::path(TUBESORT_ASSET_DIR) / "en/ScriptText.json");
+        std::stringstream json;
+        json << texts.rdbuf();
+        yondo::LocalizedDict::Ins().UnLoad();
+        yondo::LocalizedDict::Ins().LoadText(json.str(), "en/ScriptText");
+        Launch([options](engine::Engine& engine) {
+            return std::make_unique<DesktopDevice>(engine, options);
         });
         ASSERT_TRUE(driver_->StepUntil([] { return game::Client::IsInited(); }, 20));
     }
@@ -74,7 +101,7 @@ TEST_F(DesktopDeviceTest, EveryCallGoesThroughAndDoesWhatADesktopCan) {
     EXPECT_EQ(native_->GetDeviceID(),
               driver_->GetEngine().GetApplication().GetDeviceUniqueIdentifier());
     EXPECT_EQ((*native_->GetDeviceInfo())["Model"]->OptString(), "desktop");
-    EXPECT_FALSE(native_->IsVideoAdsReady("coins"));
+    EXPECT_TRUE(native_->IsVideoAdsReady("coins"));
     native_->RegisterEvent("User.Logout", Record(logout));
     native_->Login(nullptr, {});
     native_->Logout();
@@ -119,9 +146,8 @@ TEST_F(DesktopDeviceTest, EveryCallGoesThroughAndDoesWhatADesktopCan) {
     EXPECT_TRUE(log.Contains(
         "device: notification \"Tube Sort\" \"Your wheel is ready\" at 1767225600, every day"));
     EXPECT_TRUE(log.Contains("device: event level_start level=12 mode=\"daily\""));
-    // The video is not there: its finish says so, and it never starts.
-    EXPECT_TRUE(start.empty());
-    EXPECT_EQ(finish, std::vector<std::string>{DesktopDevice::kNotAvailable});
+    // The video is on screen, and the interstitial asked for meanwhile was refused.
+    EXPECT_TRUE(driver_->IsActive("DesktopDevice/Advert"));
     // The simulated store sells.
     ASSERT_EQ(order.size(), 1u);
     EXPECT_TRUE((*JObject::Parse(order[0]))["Status"]->OptBool(false)) << order[0];
@@ -162,6 +188,216 @@ TEST_F(DesktopDeviceTest, CallsOfAnotherShapeAreRefused) {
                  game::NativeException);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(
         device.CallStatic(DesktopDevice::kBridgeClass, "getFunc", {std::int32_t{8}})));
+}
+
+// [SECTION] Adverts on the desktop
+
+constexpr const char* kAdvert = "DesktopDevice/Advert";
+constexpr const char* kClose = "DesktopDevice/Advert/Header/Close";
+constexpr const char* kWatched = R"({"Status":true})";
+constexpr const char* kNotWatched = R"({"Status":false})";
+
+class DesktopAdvertTest : public DesktopDeviceTest {
+protected:
+    // Records answers, and fails when one arrives anywhere but on the main loop.
+    NativeCallback OnMainLoop(std::vector<std::string>& into) {
+        return NativeCallback::Keyed(&into, 0, [this, &into](JPtr<JObject> o) {
+            EXPECT_EQ(std::this_thread::get_id(), mainThread_) << "an answer off the main loop";
+            into.push_back(o->ToString());
+        });
+    }
+    void Show(bool video) {
+        if (video)
+            native_->ShowVideoAds("", OnMainLoop(start_), OnMainLoop(finish_));
+        else
+            native_->ShowInterAds("", OnMainLoop(start_), OnMainLoop(finish_));
+    }
+    // Steps until the advert has answered its finish, with a little real time
+    // per frame for the trip through the device thread.
+    bool StepUntilFinished() {
+        return StepUntilReal([&] { return !finish_.empty(); });
+    }
+    std::thread::id mainThread_ = std::this_thread::get_id();
+    std::vector<std::string> start_, finish_;
+};
+
+TEST_F(DesktopAdvertTest, AdvertsAnswerWatchedOnlyWhenTheyRanToTheEnd) {
+    struct Case {
+        const char* what;
+        bool video;
+        bool autoWatch;
+        int closeAtFrame;  // taps the close button then; -1: never
+        const char* finish;
+    };
+    // A second of video and half a second of interstitial; frames are 1/60 s.
+    const Case cases[] = {
+        {"a video left to run closes itself and pays", true, false, -1, kWatched},
+        {"a video closed halfway pays nothing", true, false, 30, kNotWatched},
+        {"a video closed on its last frame pays nothing", true, false, 58, kNotWatched},
+        {"a video closed once it says the reward is earned pays", true, false, 70, kWatched},
+        {"an interstitial is closed once its wait is over", false, false, 40, kWatched},
+        {"a bot's interstitial closes itself", false, true, -1, kWatched},
+        {"a bot's video closes itself at its end", true, true, -1, kWatched},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesktopDevice::Options options = Quick();
+        options.autoWatchAdverts = c.autoWatch;
+        StartDesktop(options);
+        start_.clear();
+        finish_.clear();
+        Show(c.video);
+        for (int frame = 1; frame <= 200; ++frame) {
+            driver_->Step(1);
+            if (frame == c.closeAtFrame) {
+                EXPECT_TRUE(driver_->Tap(kClose));
+            }
+            if (!driver_->IsActive(kAdvert)) break;
+        }
+        EXPECT_FALSE(driver_->IsActive(kAdvert));
+        ASSERT_TRUE(StepUntilFinished());
+        EXPECT_EQ(start_, std::vector<std::string>{"{}"});
+        EXPECT_EQ(finish_, std::vector<std::string>{c.finish});
+        host_->Destroy();
+        driver_.reset();
+    }
+}
+
+TEST_F(DesktopAdvertTest, AnInterstitialCannotBeClosedBeforeItsWaitIsOver) {
+    StartDesktop();
+    Show(false);
+    driver_->Step(10);
+    EXPECT_TRUE(driver_->IsActive(kAdvert));
+    EXPECT_EQ(driver_->GetText("DesktopDevice/Advert/Header/Countdown"), "Skip in 1");
+    EXPECT_FALSE(driver_->IsActive(kClose));
+    driver_->Find(kClose)->GetComponent<engine::Button>()->Press();
+    driver_->Step(1);
+    EXPECT_TRUE(driver_->IsActive(kAdvert));
+    driver_->Step(30);
+    ASSERT_TRUE(driver_->Tap(kClose));
+    ASSERT_TRUE(StepUntilFinished());
+    EXPECT_EQ(finish_, std::vector<std::string>{kWatched});
+}
+
+TEST_F(DesktopAdvertTest, OneAdvertAtATimeAndNoneWhenNoVideoIsReady) {
+    DesktopDevice::Options options = Quick();
+    options.videoReady = false;
+    StartDesktop(options);
+    EXPECT_FALSE(native_->IsVideoAdsReady(""));
+    Show(true);
+    ASSERT_TRUE(StepUntilFinished());
+    EXPECT_TRUE(start_.empty());
+    EXPECT_EQ(finish_, std::vector<std::string>{R"({"Status":false,"Error":"no video ready"})"});
+    EXPECT_FALSE(driver_->Find(kAdvert));
+
+    // An interstitial needs no video; a second advert meanwhile is refused at once.
+    finish_.clear();
+    Show(false);
+    std::vector<std::string> second;
+    native_->ShowInterAds("", {}, OnMainLoop(second));
+    ASSERT_TRUE(StepUntilReal([&] { return !second.empty(); }));
+    EXPECT_EQ(second, std::vector<std::string>{
+                          R"({"Status":false,"Error":"an advert is already showing"})"});
+    EXPECT_TRUE(driver_->IsActive(kAdvert));
+    EXPECT_TRUE(finish_.empty());
+}
+
+TEST_F(DesktopAdvertTest, TheGameBelowGetsNoTapsWhileAnAdvertIsUp) {
+    StartDesktop();
+    // A button over the whole screen on the tips' canvas, the highest the game has.
+    engine::Ref<engine::GameObject> below = driver_->GetScene().Create("Below");
+    below->AddComponent<engine::RectTransform>()->Stretch();
+    below->AddComponent<engine::Canvas>()->SetSortOrder(500);
+    below->AddComponent<engine::Image>();
+    int taps = 0;
+    below->AddComponent<engine::Button>()->onClick.AddListener([&] { ++taps; });
+    const engine::Vec2 points[] = {{360, 640}, {40, 40}, {40, 1240}, {360, 60}};
+
+    for (engine::Vec2 p : points) driver_->Click(p);
+    driver_->Step(1);
+    ASSERT_EQ(taps, 4);
+    Show(true);
+    driver_->Step(2);
+    ASSERT_TRUE(driver_->IsActive(kAdvert));
+    for (engine::Vec2 p : points) driver_->Click(p);
+    driver_->Step(1);
+    EXPECT_EQ(taps, 4);
+    ASSERT_TRUE(StepUntilFinished());
+    for (engine::Vec2 p : points) driver_->Click(p);
+    driver_->Step(1);
+    EXPECT_EQ(taps, 8);
+}
+
+TEST_F(DesktopAdvertTest, TheBannerShowsAndHidesOnceHoweverOftenItIsAsked) {
+    engine::LogCapture log;
+    StartDesktop();
+    const char* banner = "DesktopDevice/Banner";
+    native_->HideBannerAds();
+    driver_->Step(2);
+    EXPECT_FALSE(driver_->Find("DesktopDevice")) << "hiding nothing shows nothing";
+
+    struct Step {
+        bool show;
+        bool shown;
+    };
+    for (const Step& step : {Step{true, true}, Step{true, true}, Step{false, false},
+                             Step{false, false}, Step{true, true}}) {
+        step.show ? native_->ShowBannerAds("") : native_->HideBannerAds();
+        driver_->Step(2);
+        EXPECT_EQ(driver_->IsActive(banner), step.shown);
+    }
+    EXPECT_EQ(driver_->GetScene().Find("DesktopDevice")->GetChildCount(), 2u);
+    EXPECT_EQ(log.Count("device: banner shown"), 2);
+    EXPECT_EQ(log.Count("device: banner hidden"), 1);
+
+    // A video covers the banner, which is still there when the video has gone.
+    Show(true);
+    driver_->Step(2);
+    EXPECT_TRUE(driver_->IsActive(kAdvert));
+    ASSERT_TRUE(StepUntilFinished());
+    EXPECT_TRUE(driver_->IsActive(banner));
+}
+
+TEST_F(DesktopAdvertTest, VibrationShakesThePictureUnlessThePlayerTurnedItOff) {
+    for (bool vibrate : {true, false}) {
+        SCOPED_TRACE(vibrate ? "vibration on" : "vibration off");
+        StartDesktop();
+        game::GameManager::SetIsVibrate(vibrate);
+        engine::Renderer& renderer = driver_->GetEngine().GetGraphics().GetRenderer();
+        native_->Vibrator(5, 1);
+        float largest = 0;
+        for (int frame = 0; frame < 8; ++frame) {
+            driver_->Step(1);
+            largest = std::max(largest, std::abs(renderer.GetShift().x));
+        }
+        if (vibrate) {
+            EXPECT_GT(largest, 1.0f);
+            EXPECT_LE(largest, 8.0f);
+        } else {
+            EXPECT_EQ(largest, 0.0f);
+        }
+        driver_->Step(12);  // a fifth of a second is all it lasts
+        EXPECT_EQ(renderer.GetShift(), engine::Vec2{});
+        host_->Destroy();
+        driver_.reset();
+    }
+}
+
+TEST_F(DesktopAdvertTest, AHostGoingWhileAVideoIsUpLeavesNothingBehind) {
+    StartDesktop();
+    native_->ShowBannerAds("");
+    Show(true);
+    native_->Vibrator(5, 1);
+    driver_->Step(3);
+    ASSERT_TRUE(driver_->IsActive(kAdvert));
+    ASSERT_TRUE(StepUntilReal([&] { return !start_.empty(); }));
+    host_->Destroy();
+    driver_->Step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    driver_->Step(90);
+    EXPECT_FALSE(driver_->Find("DesktopDevice"));
+    EXPECT_TRUE(finish_.empty());
+    EXPECT_EQ(driver_->GetEngine().GetGraphics().GetRenderer().GetShift(), engine::Vec2{});
 }
 
 }  // namespace

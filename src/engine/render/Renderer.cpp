@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <variant>
 
 namespace engine {
 
@@ -55,6 +56,17 @@ void Renderer::Add(DrawCommand&& command) {
         // Fully clipped away: nothing to draw.
         if (clips_.back().IsEmpty()) return;
         command.clip = clips_.back();
+    }
+    if (shift_.x != 0 || shift_.y != 0) {
+        std::visit(
+            [this](auto& what) {
+                what.transform = Affine2::Translate(shift_.x, shift_.y) * what.transform;
+            },
+            command.what);
+        if (command.clip) {
+            command.clip->x += shift_.x;
+            command.clip->y += shift_.y;
+        }
     }
     if (!list_.commands.empty() && list_.commands.back().layer > layer_) sorted_ = false;
     list_.commands.push_back(std::move(command));

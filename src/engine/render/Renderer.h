@@ -55,6 +55,11 @@ public:
     void PopClip();
     size_t GetClipDepth() const { return clips_.size(); }
 
+    // Shake: every call from now on lands this many canvas pixels away, clips
+    // included (a screen shake moves the whole picture). Hit tests do not move.
+    void SetShift(Vec2 shift) { shift_ = shift; }
+    Vec2 GetShift() const { return shift_; }
+
     // Resources
     SpriteLibrary& GetSprites() { return sprites_; }
     FontMetrics& GetMetrics() { return *metrics_; }
@@ -68,6 +73,7 @@ private:
     DrawList previous_;  // the frame before, kept to compare with
     std::vector<Rect> clips_;
     int layer_ = 0;
+    Vec2 shift_;
     bool sorted_ = true;
     bool changed_ = true;
     bool ended_ = false;  // previous_ holds a finished frame

@@ -173,7 +173,18 @@
     X(Shop_Time_Limit)                                                \
     X(Feedback_Content_Email)                                         \
     X(Feedback_Content_Tips_Text)                                     \
-    X(Feedback_Content_Title_Text)
+    X(Feedback_Content_Title_Text)                                    \
+    X(DesktopAd_Badge)                                                \
+    X(DesktopAd_Title)                                                \
+    X(DesktopAd_RewardIn)                                             \
+    X(DesktopAd_RewardEarned)                                         \
+    X(DesktopAd_SkipIn)                                               \
+    X(DesktopAd_WatchHint)                                            \
+    X(DesktopAd_Name)                                                 \
+    X(DesktopAd_Tagline)                                              \
+    X(DesktopAd_Button)                                               \
+    X(DesktopAd_Banner_Text)                                          \
+    X(DesktopAd_Note)
 
 namespace yondo {
 
