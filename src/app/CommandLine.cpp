@@ -116,6 +116,15 @@ const std::vector<Flag>& Flags() {
              o.level = n;
              return std::string();
          }},
+        {"--simulate-advert", "KIND",
+         "once start-up ends, the desktop device plays an advert over the first screen: video "
+         "(rewarded), inter (interstitial) or banner",
+         [](LaunchOptions& o, const std::string& v) {
+             if (v != "video" && v != "inter" && v != "banner")
+                 return "--simulate-advert needs video, inter or banner, not \"" + v + "\"";
+             o.simulateAdvert = v;
+             return std::string();
+         }},
         {"--verbose", nullptr,
          "show every log line on the terminal (the log file in the data folder has them all)",
          [](LaunchOptions& o, const std::string&) {

@@ -27,6 +27,9 @@ struct LaunchOptions {
     std::optional<std::pair<int, int>> autoplay;
     // --level N: start on level N, every level up to it reached (developers).
     std::optional<int> level;
+    // --simulate-advert video|inter|banner: once start-up ends, the desktop device
+    // plays that advert over the first screen (to look at it).
+    std::string simulateAdvert;
     bool verbose = false;  // every log line on the terminal, not only warnings and errors
     bool help = false;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AdvertPreview.h"
 #include "app/CommandLine.h"
 #include "app/OpenScreens.h"
 #include "app/Scenes.h"
@@ -22,6 +23,7 @@
 #include "engine/time/Clock.h"
 #include "framework/localization/LanguageChoice.h"
 #include "framework/resources/JsonTemplateLoader.h"
+#include "platform/DesktopDevice.h"
 #include "screens/MainBoard.h"
 #if TUBESORT_HAVE_SDL
 #include "app/WindowModule.h"
@@ -142,8 +144,12 @@ int main(int argc, char** argv) {
             game::OpenScreens(paths);
         });
     }
+    if (!options.simulateAdvert.empty())
+        game::PlayAdvertOnceStarted(engine, options.simulateAdvert);
     std::string scene = options.scene;
     if (options.autoplay) {
+        // The bot sits through every advert to its end.
+        game::DesktopDevice::DefaultOptions().autoWatchAdverts = true;
         // The bot starts where a player does: on the main menu, by its play button.
         game::StartupEntry::SetOnStarted([range = *options.autoplay](engine::Engine& e) {
             game::ApplyStartLevel();

@@ -107,8 +107,8 @@ void DesktopDeviceScreen::Build() {
     banner_ = Place(root, "Banner", {0, 0}, {1, 0}, {0.5f, 0}, {0, 96}, {0, 0});
     Fill(*banner_, Color::FromBytes(0x1E, 0x2A, 0x3A, 0xF2));
     Ref<GameObject> badge =
-        Place(*banner_, "Badge", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {64, 40}, {20, 0});
-    Fill(*badge, gold, "Panel_Tip", true);
+        Place(*banner_, "Badge", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {68, 48}, {20, 0});
+    Fill(*badge, white, "Btn_Yellow", true);
     Label(*Centered(*badge, "Label", {60, 36}, {0, 0}), LocalizedUtil::T(LString::DesktopAd_Badge),
           22, dark, engine::TextAnchor::MiddleCenter, true);
     for (int i = 0; i < 3; ++i)
@@ -125,15 +125,17 @@ void DesktopDeviceScreen::Build() {
           26, white, engine::TextAnchor::MiddleCenter, true);
     banner_->SetActive(false);
 
-    // The advert: a dark cover over everything, which also takes every tap.
+    // The advert: a dark cover over everything, which also takes every tap. The
+    // game shows through faintly, as it does behind a video on a phone that is
+    // still drawing it.
     advertRoot_ = Place(root, "Advert", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    Fill(*advertRoot_, Color::FromBytes(0x0B, 0x10, 0x20));
+    Fill(*advertRoot_, Color::FromBytes(0x0B, 0x10, 0x20, 0xEB));
 
     Ref<GameObject> header =
         Place(*advertRoot_, "Header", {0, 1}, {1, 1}, {0.5f, 1}, {0, 120}, {0, 0});
     Ref<GameObject> titleBadge =
-        Place(*header, "Badge", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {64, 40}, {28, 0});
-    Fill(*titleBadge, gold, "Panel_Tip", true);
+        Place(*header, "Badge", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {68, 48}, {28, 0});
+    Fill(*titleBadge, white, "Btn_Yellow", true);
     Label(*Centered(*titleBadge, "Label", {60, 36}, {0, 0}),
           LocalizedUtil::T(LString::DesktopAd_Badge), 22, dark, engine::TextAnchor::MiddleCenter,
           true);
@@ -150,9 +152,9 @@ void DesktopDeviceScreen::Build() {
     // The picture: a card whose colour drifts, four balls bouncing on it, the
     // name of the game and a call to play.
     Ref<GameObject> card = Centered(*advertRoot_, "Picture", {600, 780}, {0, 10});
-    picture_ = Fill(*card, kPictureColours[0]);
-    Ref<GameObject> shine = Place(*card, "Shine", {0, 1}, {1, 1}, {0.5f, 1}, {0, 300}, {0, 0});
-    Fill(*shine, Color{1, 1, 1, 0.12f});
+    picture_ = Fill(*card, kPictureColours[0], "Panel_Cell", true);
+    Ref<GameObject> stage = Centered(*card, "Stage", {540, 300}, {0, 200});
+    Fill(*stage, Color{1, 1, 1, 0.16f}, "Panel_Tip", true);
     for (int i = 0; i < 4; ++i) {
         balls_[i] =
             Centered(*card, "Ball", {104, 104}, {-195.0f + 130.0f * static_cast<float>(i), 170});
