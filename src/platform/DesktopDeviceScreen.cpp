@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -197,6 +198,12 @@ bool DesktopDeviceScreen::ShowAdvert(DesktopAdvert advert) {
     // Last among the screen's children, so it covers the banner too.
     advertRoot_->SetAsLastSibling();
     advertRoot_->SetActive(true);
+    // The back key is the advert's while it is up: it closes it where the close
+    // button would, and the screens below never hear it.
+    GetEngine().GetInput().SetKeyGrab(
+        [self = Ref<DesktopDeviceScreen>(this)](engine::Key key, bool down) {
+            if (self && key == engine::Key::Back && !down) self->Close();
+        });
     Refresh();
     if (advert_.onShown) std::exchange(advert_.onShown, nullptr)();
     return true;
@@ -215,6 +222,7 @@ void DesktopDeviceScreen::Close() {
 
 void DesktopDeviceScreen::Finish(bool watched) {
     up_ = false;
+    GetEngine().GetInput().ClearKeyGrab();
     if (advertRoot_) advertRoot_->SetActive(false);
     if (std::function<void(bool)> closed = std::exchange(advert_.onClosed, nullptr))
         closed(watched);

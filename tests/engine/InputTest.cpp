@@ -165,4 +165,23 @@ TEST_F(InputTest, BackKeyIsReleasedForExactlyOneFrame) {
     EXPECT_EQ(listener->backs, 1);
 }
 
+TEST_F(InputTest, AGrabTakesKeysFromTheGameUntilItLetsGo) {
+    Ref<BackListener> listener = ui->AddComponent<BackListener>();
+    Input& input = driver.GetEngine().GetInput();
+    std::vector<std::pair<Key, bool>> grabbed;
+    driver.Push(InputEvent::KeyEvent(InputEventType::KeyDown, Key::Enter));
+    driver.Step();
+    input.SetKeyGrab([&](Key key, bool down) { grabbed.emplace_back(key, down); });
+    driver.PressBack();
+    driver.Push(InputEvent::KeyEvent(InputEventType::KeyUp, Key::Enter));
+    driver.Step();
+    EXPECT_EQ(listener->backs, 0);
+    EXPECT_FALSE(input.GetKey(Key::Enter)) << "a key let go during the grab stays held";
+    EXPECT_EQ(grabbed, (std::vector<std::pair<Key, bool>>{
+                           {Key::Back, true}, {Key::Back, false}, {Key::Enter, false}}));
+    input.ClearKeyGrab();
+    driver.PressBack();
+    EXPECT_EQ(listener->backs, 1);
+}
+
 }  // namespace

@@ -61,6 +61,30 @@ TEST_F(RendererTest, ClipsNestByIntersectionAndEmptyClipsDropCalls) {
     EXPECT_FALSE(list.commands[3].clip);
 }
 
+TEST_F(RendererTest, AShiftMovesEveryKindOfCallAndItsClipButNotTheirLayout) {
+    renderer_.BeginFrame();
+    renderer_.SetShift({6, -2});
+    const Affine2 turned = Affine2::Rotate(90);
+    renderer_.DrawRect({{0, 0, 10, 10}, turned, Color::White(), 0});
+    renderer_.PushClip({0, 0, 100, 100});
+    renderer_.DrawSprite({SpriteHandle{}, {0, 0, 10, 10}, {}});
+    TextStyle style;
+    renderer_.DrawText({{0, 0, 10, 10}, {}, "shake", style});
+    renderer_.PopClip();
+    renderer_.SetShift({});
+    Mark(1);
+    const DrawList& list = renderer_.EndFrame();
+    ASSERT_EQ(list.commands.size(), 4u);
+    // Moved after its own turn: the rectangle stays turned about its place.
+    EXPECT_EQ(std::get<RectDraw>(list.commands[0].what).transform,
+              Affine2::Translate(6, -2) * turned);
+    EXPECT_EQ(std::get<RectDraw>(list.commands[0].what).rect, (Rect{0, 0, 10, 10}));
+    EXPECT_EQ(std::get<SpriteDraw>(list.commands[1].what).transform, Affine2::Translate(6, -2));
+    EXPECT_EQ(list.commands[1].clip, (Rect{6, -2, 100, 100}));
+    EXPECT_EQ(std::get<TextDraw>(list.commands[2].what).transform, Affine2::Translate(6, -2));
+    EXPECT_TRUE(std::get<RectDraw>(list.commands[3].what).transform.IsIdentity());
+}
+
 TEST_F(RendererTest, InvisibleCallsAreNotRecorded) {
     renderer_.BeginFrame();
     renderer_.DrawRect({{0, 0, 10, 10}, {}, Color::Clear(), 0});

@@ -15,6 +15,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -228,6 +229,7 @@ TEST_F(DesktopAdvertTest, AdvertsAnswerWatchedOnlyWhenTheyRanToTheEnd) {
         bool autoWatch;
         int closeAtFrame;  // taps the close button then; -1: never
         const char* finish;
+        bool byBackKey = false;  // presses the back key instead of the button
     };
     // A second of video and half a second of interstitial; frames are 1/60 s.
     const Case cases[] = {
@@ -238,6 +240,8 @@ TEST_F(DesktopAdvertTest, AdvertsAnswerWatchedOnlyWhenTheyRanToTheEnd) {
         {"an interstitial is closed once its wait is over", false, false, 40, kWatched},
         {"a bot's interstitial closes itself", false, true, -1, kWatched},
         {"a bot's video closes itself at its end", true, true, -1, kWatched},
+        {"the back key leaves a video early", true, false, 30, kNotWatched, true},
+        {"the back key closes an interstitial that has run", false, false, 40, kWatched, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -249,7 +253,11 @@ TEST_F(DesktopAdvertTest, AdvertsAnswerWatchedOnlyWhenTheyRanToTheEnd) {
         Show(c.video);
         for (int frame = 1; frame <= 200; ++frame) {
             driver_->Step(1);
-            if (frame == c.closeAtFrame) {
+            if (frame == c.closeAtFrame && c.byBackKey) {
+                driver_->PressBack();  // a frame of its own
+                EXPECT_FALSE(driver_->GetEngine().GetInput().GetKeyUp(engine::Key::Back))
+                    << "the game below heard the back key";
+            } else if (frame == c.closeAtFrame) {
                 EXPECT_TRUE(driver_->Tap(kClose));
             }
             if (!driver_->IsActive(kAdvert)) break;
@@ -271,6 +279,7 @@ TEST_F(DesktopAdvertTest, AnInterstitialCannotBeClosedBeforeItsWaitIsOver) {
     EXPECT_EQ(driver_->GetText("DesktopDevice/Advert/Header/Countdown"), "Skip in 1");
     EXPECT_FALSE(driver_->IsActive(kClose));
     driver_->Find(kClose)->GetComponent<engine::Button>()->Press();
+    driver_->PressBack();
     driver_->Step(1);
     EXPECT_TRUE(driver_->IsActive(kAdvert));
     driver_->Step(30);

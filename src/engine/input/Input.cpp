@@ -65,16 +65,27 @@ void Input::ProcessEvents(const std::vector<InputEvent>& events) {
     for (const InputEvent& e : events) {
         switch (e.type) {
             case InputEventType::KeyDown:
+                if (keyGrab_) {
+                    KeyGrab grab = keyGrab_;  // it may clear itself
+                    grab(e.key, true);
+                    break;
+                }
                 // A second press while held is the back end's key repeat (it sends
                 // those for editing keys only), so holding Backspace keeps deleting.
                 held_.insert(e.key);
                 pressed_.insert(e.key);
                 break;
             case InputEventType::KeyUp:
+                if (keyGrab_) {
+                    held_.erase(e.key);
+                    KeyGrab grab = keyGrab_;
+                    grab(e.key, false);
+                    break;
+                }
                 if (held_.erase(e.key)) released_.insert(e.key);
                 break;
             case InputEventType::TextInput:
-                text_ += e.text;
+                if (!keyGrab_) text_ += e.text;
                 break;
             case InputEventType::PointerDown:
                 PointerDown(e.position, e.pointerId);

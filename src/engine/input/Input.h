@@ -109,6 +109,15 @@ public:
     // Text typed this frame.
     const std::string& GetTextInput() const { return text_; }
 
+    // Key grab: while one is set, keys (and typed text) go to it alone, as if
+    // nothing in the game had been pressed; a key held when the grab began is let
+    // go without a release. For an overlay that is not part of the game (a
+    // simulated advert). One grab at a time; setting another replaces it.
+    using KeyGrab = std::function<void(Key key, bool down)>;
+    void SetKeyGrab(KeyGrab grab) { keyGrab_ = std::move(grab); }
+    void ClearKeyGrab() { keyGrab_ = nullptr; }
+    bool IsKeyGrabbed() const { return static_cast<bool>(keyGrab_); }
+
     // Pointer state
     Vec2 GetPointerPosition() const { return pointer_; }
     bool IsPointerDown() const { return pointerDown_; }
@@ -138,6 +147,7 @@ private:
     Engine& engine_;
     HitTest hitTest_;
     std::set<Key> held_, pressed_, released_;
+    KeyGrab keyGrab_;
     std::string text_;
     Vec2 pointer_;
     Vec2 pressPosition_;
