@@ -105,7 +105,7 @@ void DesktopDeviceScreen::Build() {
     const Color dark = Color::FromBytes(0x1E, 0x2A, 0x3A);
 
     // The banner: a strip along the bottom edge. Taps on it stop there.
-    banner_ = Place(root, "Banner", {0, 0}, {1, 0}, {0.5f, 0}, {0, 96}, {0, 0});
+    banner_ = Place(root, "Banner", {0, 0}, {1, 0}, {0.5f, 0}, {0, kBannerHeight}, {0, 0});
     Fill(*banner_, Color::FromBytes(0x1E, 0x2A, 0x3A, 0xF2));
     Ref<GameObject> badge =
         Place(*banner_, "Badge", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {68, 48}, {20, 0});
@@ -113,16 +113,16 @@ void DesktopDeviceScreen::Build() {
     Label(*Centered(*badge, "Label", {60, 36}, {0, 0}), LocalizedUtil::T(LString::DesktopAd_Badge),
           22, dark, engine::TextAnchor::MiddleCenter, true);
     for (int i = 0; i < 3; ++i)
-        Fill(*Place(*banner_, "Ball", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {44, 44},
+        Fill(*Place(*banner_, "Ball", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 40},
                     {100.0f + 36.0f * static_cast<float>(i), 0}),
              white, kBallSprites[i]);
     Label(*Place(*banner_, "Text", {0, 0}, {1, 1}, {0, 0.5f}, {-400, -16}, {224, 0}),
           LocalizedUtil::T(LString::DesktopAd_Banner_Text), 26, white,
           engine::TextAnchor::MiddleLeft);
     Ref<GameObject> play =
-        Place(*banner_, "Play", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {150, 64}, {-20, 0});
+        Place(*banner_, "Play", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {140, 56}, {-20, 0});
     Fill(*play, white, "Btn_Green", true);
-    Label(*Centered(*play, "Label", {140, 56}, {0, 2}), LocalizedUtil::T(LString::DesktopAd_Button),
+    Label(*Centered(*play, "Label", {130, 50}, {0, 2}), LocalizedUtil::T(LString::DesktopAd_Button),
           26, white, engine::TextAnchor::MiddleCenter, true);
     banner_->SetActive(false);
 

@@ -51,6 +51,8 @@ public:
     static constexpr const char* kObjectName = "DesktopDevice";
     // Above every screen canvas and the tips (500).
     static constexpr int kSortOrder = 30000;
+    // The banner strip's height along the bottom edge, in canvas pixels.
+    static constexpr float kBannerHeight = 80;
     // How long a watched video stays on "Reward earned!" before it closes.
     static constexpr float kEarnedHold = 1.5f;
 
