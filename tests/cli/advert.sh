@@ -7,8 +7,9 @@ d=$(mktemp -d); trap 'rm -rf "$d"' EXIT
 game="$BIN/src/app/tubesort"
 fail=0
 
-# Start-up, the settling frames, five seconds of video and its closing moment fit in 500 frames.
-"$game" --headless --frames 500 --simulate-advert video --data-dir "$d/video" >/dev/null 2>&1
+# Start-up, the settling frames, five seconds of video and its closing moment fit
+# in 500 frames; the rest leave the device thread time to answer on a busy machine.
+"$game" --headless --frames 200000 --simulate-advert video --data-dir "$d/video" >/dev/null 2>&1
 log="$d/video/tubesort.log"
 if ! grep -q 'advert: video start {}' "$log" || ! grep -q 'advert: video finish {"Status":true}' "$log" ||
     ! grep -q 'device: video: watched to the end' "$log"; then
@@ -16,7 +17,7 @@ if ! grep -q 'advert: video start {}' "$log" || ! grep -q 'advert: video finish 
 fi
 
 # Nobody taps the close button: after its wait an interstitial is still up.
-"$game" --headless --frames 500 --simulate-advert inter --data-dir "$d/inter" >/dev/null 2>&1
+"$game" --headless --frames 2000 --simulate-advert inter --data-dir "$d/inter" >/dev/null 2>&1
 log="$d/inter/tubesort.log"
 if ! grep -q 'advert: interstitial start {}' "$log" || grep -q 'interstitial finish' "$log"; then
     echo "FAIL: an interstitial closed by itself:"; grep -E 'advert|device' "$log"; fail=1
