@@ -153,6 +153,8 @@ TEST_F(MainMenu, EachButtonReachesItsScreenOrTip) {
     Game().SetIsFirstLimitShow(false);
     Board().CheckNewPlayerReward();
     Board().CheckTimeLimitReward();
+    // The desktop device has a video ready; this menu's has none.
+    Game().VideoReady = [] { return false; };
 
     enum class Opens { Nothing, PlayScreen, LevelList, StyleShop };
     const std::string soon = yondo::LocalizedUtil::T("UI_COMMON_COMING_SOON");
@@ -208,6 +210,7 @@ TEST_F(MainMenu, CoinButtonWithPurchasesOffOffersTheAdvert) {
                                      Board().goBuyNewPlayerReward, Board().goNewPlayLimitGift}) {
         EXPECT_FALSE(Shown(o)) << o->GetName();
     }
+    Game().VideoReady = [] { return false; };  // and no video ready
     ClearTip();
     ASSERT_TRUE(driver_->Tap(ObjectOf(Board().btnCoin)));
     EXPECT_EQ(TipText(), yondo::LocalizedUtil::T("UI_MAINBOARD_BTNADDDIAMOND"));
