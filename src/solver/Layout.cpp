@@ -24,6 +24,7 @@ std::vector<int> ParseBottleText(std::string_view text) {
     for (char ch : text)
         if (ch != '[' && ch != ']') plain += ch;
     std::vector<int> values;
+    values.reserve(static_cast<std::size_t>(std::count(plain.begin(), plain.end(), ',')) + 1);
     std::string_view rest = plain;
     for (;;) {
         std::size_t comma = rest.find(',');

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -245,11 +246,16 @@ void PrintRanges(const std::map<int, std::pair<std::string, RangeStats>>& ranges
 }
 
 int ColorCount(const std::vector<std::vector<int>>& bottles) {
-    std::set<int> seen;
+    std::uint64_t small = 0;  // colours 1..63, the usual ones
+    std::set<int> other;
     for (auto& b : bottles)
-        for (int c : b)
-            if (c) seen.insert(c);
-    return static_cast<int>(seen.size());
+        for (int c : b) {
+            if (c > 0 && c < 64)
+                small |= std::uint64_t{1} << c;
+            else if (c)
+                other.insert(c);
+        }
+    return std::popcount(small) + static_cast<int>(other.size());
 }
 
 // [SECTION] Generate
