@@ -527,13 +527,14 @@ SolveResult Dive(const Board& start, std::size_t maxNodes) {
         const DiveBoard& b = frame.board;
         auto begin = static_cast<std::uint32_t>(choices.size());
         const std::uint32_t firstEmpty = b.room[0] & (0u - b.room[0]);
+        const std::uint32_t back = backFrom >= 0 ? 1u << backFrom : 0u;
         for (std::uint32_t from = b.sources; from; from &= from - 1) {
             const int f = __builtin_ctz(from);
             std::uint32_t targets = b.room[b.top[f]] & ~(1u << f);
-            if (b.run[f] != b.size[f]) targets |= firstEmpty;
+            targets |= b.run[f] != b.size[f] ? firstEmpty : 0u;
+            targets &= f == backTo ? ~back : ~0u;  // not straight back
             for (; targets; targets &= targets - 1) {
-                int t = __builtin_ctz(targets);
-                if (f == backTo && t == backFrom) continue;
+                const int t = __builtin_ctz(targets);
                 Choice c{static_cast<std::uint8_t>(b.BoundAfter(f, t)),
                          static_cast<std::uint8_t>(f), static_cast<std::uint8_t>(t)};
                 // Insertion sort, the best last; among equals the first found
