@@ -277,46 +277,43 @@ bool MaskDarkens(int mask, int x, int y) {
 
 int Penalty(const std::vector<std::uint8_t>& dark, int size) {
     constexpr int kRun = 3, kBox = 3, kFinder = 40, kBalance = 10;
-    auto at = [&](int x, int y) { return dark[static_cast<std::size_t>(y) * size + x] != 0; };
     int score = 0;
 
-    // Runs of five or more of one colour, in rows and in columns; and finder-like
-    // 1:1:3:1:1 runs with four light modules on one side (light past the edge).
+    // Each row, then each column, with four light modules either side (the quiet
+    // zone): runs of five or more of one colour, and finder-like 1:1:3:1:1 runs
+    // with four light modules after them or before them, each side counting once.
+    constexpr std::uint32_t kLightAfter = 0b10111010000, kLightBefore = 0b00001011101;
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(size) + 8, 0);
     for (int pass = 0; pass < 2; ++pass) {
-        for (int line = 0; line < size; ++line) {
-            auto cell = [&](int k) {
-                if (k < 0 || k >= size) return false;
-                return pass == 0 ? at(k, line) : at(line, k);
-            };
+        for (int index = 0; index < size; ++index) {
+            for (int k = 0; k < size; ++k) {
+                const std::size_t cell = pass == 0 ? static_cast<std::size_t>(index) * size + k
+                                                   : static_cast<std::size_t>(k) * size + index;
+                line[static_cast<std::size_t>(k) + 4] = dark[cell];
+            }
             int run = 1;
-            for (int k = 1; k <= size; ++k) {
-                if (k < size && cell(k) == cell(k - 1)) {
+            for (int k = 5; k <= size + 4; ++k) {
+                if (k < size + 4 && line[k] == line[k - 1]) {
                     ++run;
                     continue;
                 }
                 if (run >= 5) score += kRun + (run - 5);
                 run = 1;
             }
-            static constexpr bool kCore[7] = {true, false, true, true, true, false, true};
-            for (int start = -4; start + 7 <= size + 4; ++start) {
-                bool core = true;
-                for (int k = 0; k < 7 && core; ++k) core = cell(start + k) == kCore[k];
-                if (!core) continue;
-                bool lightBefore = true, lightAfter = true;
-                for (int k = 1; k <= 4; ++k) {
-                    lightBefore = lightBefore && !cell(start - k);
-                    lightAfter = lightAfter && !cell(start + 6 + k);
-                }
-                score += (lightBefore ? kFinder : 0) + (lightAfter ? kFinder : 0);
+            std::uint32_t window = 0;
+            for (std::size_t k = 0; k < line.size(); ++k) {
+                window = ((window << 1) | line[k]) & 0x7FF;
+                if (k >= 10 && (window == kLightAfter || window == kLightBefore)) score += kFinder;
             }
         }
     }
     // Two-by-two boxes of one colour.
-    for (int y = 0; y + 1 < size; ++y)
+    for (int y = 0; y + 1 < size; ++y) {
+        const std::uint8_t* top = &dark[static_cast<std::size_t>(y) * size];
+        const std::uint8_t* below = top + size;
         for (int x = 0; x + 1 < size; ++x)
-            if (at(x, y) == at(x + 1, y) && at(x, y) == at(x, y + 1) &&
-                at(x, y) == at(x + 1, y + 1))
-                score += kBox;
+            if (top[x] == top[x + 1] && top[x] == below[x] && top[x] == below[x + 1]) score += kBox;
+    }
     // Ten points for each full 5 % the dark share is away from half.
     long darkCount = 0;
     for (std::uint8_t module : dark) darkCount += module;
