@@ -1,5 +1,8 @@
 #include "app/GameModules.h"
 
+#include <functional>
+#include <utility>
+
 #include "client/Client.h"
 #include "client/EventModule.h"
 #include "client/WordFilterModule.h"
@@ -11,6 +14,7 @@
 #include "platform/NativeModule.h"
 #include "puzzle/LevelModule.h"
 #include "screens/GameBoard.h"
+#include "screens/TolmoAdDialog.h"
 
 namespace game {
 
@@ -32,6 +36,9 @@ void AddGameModules(Client& host) {
     // Connections between modules of different layers; the host owns all of them.
     game.LevelPlayNum = [&level] { return level.PlayNum; };
     game.VideoReady = [&ads] { return ads.IsVideoReady({}); };
+    ads.OpenTolmoDialog = [](std::function<void(bool)> onReward) {
+        TolmoAdDialog::Show(std::move(onReward));
+    };
     game.PlayScreenShown = [] { return static_cast<bool>(GameBoard::Ins()); };
 }
 

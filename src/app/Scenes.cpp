@@ -18,6 +18,7 @@
 #include "screens/LevelBoard.h"
 #include "screens/MainBoard.h"
 #include "screens/ShopDialog.h"
+#include "screens/TolmoAdDialog.h"
 #include "screens/WallPaper.h"
 
 namespace game {
@@ -65,6 +66,7 @@ void RegisterScenes(engine::Engine& engine) {
     GameRewardDialog::Register();
     GamePauseDialog::Register();
     MainBoard::Register();
+    TolmoAdDialog::Register();
 }
 
 }  // namespace game

@@ -13,7 +13,11 @@
 #include "FakeTransport.h"
 #include "client/SUtility.h"
 #include "client/Utility.h"
+#include "engine/core/Log.h"
+#include "engine/render/Viewport.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/TolmoAds.h"
 
 namespace platform_test {
@@ -246,6 +250,63 @@ TEST_F(AdsHost, ARefusedCallIsLoggedAndTheGameGoesOn) {
     EXPECT_EQ(tips_, std::vector<std::string>{"UTILITY_CHECKUPDATETIMER_1"});
     Utility::ShowInter();
     EXPECT_EQ(Calls("showInterAds"), 0u);
+}
+
+// [SECTION] rectangles for the device
+
+// The four numbers of a rectangle text.
+std::vector<float> Numbers(const std::string& text) {
+    std::vector<float> numbers;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t bar = text.find('|', start);
+        numbers.push_back(std::stof(text.substr(start, bar - start)));
+        if (bar == std::string::npos) return numbers;
+        start = bar + 1;
+    }
+}
+
+TEST_F(AdsHost, CornerInfoGivesLeftTopWidthHeightFromTheScreensTopLeft) {
+    Start();
+    engine::Scene& scene = driver_->GetEngine().GetScene();
+    engine::Ref<engine::GameObject> canvas = scene.Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    engine::Ref<engine::GameObject> box = scene.Create("Box", canvas);
+    engine::Ref<engine::RectTransform> rect = box->AddComponent<engine::RectTransform>();
+    // 360x128 canvas pixels, bottom-left corner at (72, 1024): the top tenth.
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->pivot = {0, 0};
+    rect->sizeDelta = {360, 128};
+    rect->SetAnchoredPosition({72, 1024});
+
+    struct Case {
+        const char* what;
+        std::optional<engine::Viewport> camera;
+        std::vector<float> expected;
+    };
+    const std::vector<Case> cases = {
+        {"canvas", std::nullopt, {0.1f, 0.1f, 0.5f, 0.1f}},
+        // The canvas centred in a window twice as wide: bars of 360 pixels.
+        {"wide window", engine::Viewport::Fit(1440, 1280), {0.3f, 0.1f, 0.25f, 0.1f}},
+    };
+    for (const Case& c : cases) {
+        const std::string text =
+            game::AdsModule::GetCornerInfo(*rect, c.camera ? &*c.camera : nullptr);
+        EXPECT_EQ(text.find(','), std::string::npos) << text;
+        const std::vector<float> numbers = Numbers(text);
+        ASSERT_EQ(numbers.size(), 4u) << c.what << ": " << text;
+        for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(numbers[i], c.expected[i], 1e-5) << c.what;
+    }
+
+    // The device gets it with the placement; without a rectangle it gets nothing.
+    engine::LogCapture log;
+    ads_->ShowNative(rect.Get(), nullptr, "home");
+    ads_->ShowBox(nullptr, nullptr, "home");
+    ASSERT_EQ(Calls("showNativeAds"), 1u);
+    EXPECT_EQ(peer_->CallsOf("showNativeAds")[0].args[1],
+              game::NativeValue(game::AdsModule::GetCornerInfo(*rect, nullptr)));
+    EXPECT_EQ(Calls("showBoxAds"), 0u);
+    EXPECT_TRUE(log.Contains("[AdModule]:ShowBox Rect is NULL"));
 }
 
 // [SECTION] in-house adverts
