@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/ImageInfo.h"
 #include "framework/json/Json.h"
+#include "framework/qr/QRCode.h"
 #include "platform/TolmoAds.h"
 
 namespace game {
@@ -50,9 +51,14 @@ bool IsShowablePng(std::string_view bytes) {
 
 }  // namespace
 
-engine::SpriteHandle MakeQRCodeTexture(std::string_view) {
-    // The QR view stays empty until the game has a QR encoder.
-    return {};
+engine::SpriteHandle MakeQRCodeTexture(engine::SpriteLibrary& sprites, std::string_view name,
+                                       std::string_view url) {
+    std::optional<yondo::QRCode> code = yondo::QRCode::EncodeText(url, yondo::QRCode::Ecc::M);
+    if (!code) {
+        engine::Log::Warning(kTag, "in-house adverts: the link does not fit a QR code");
+        return {};
+    }
+    return code->ToPicture(sprites, name, 6);
 }
 
 std::shared_ptr<TolmoAdInfo> TolmoAdInfo::FromJson(const yondo::JObject& data, std::string& error) {
@@ -155,7 +161,10 @@ void TolmoAdInfo::SetPic(const std::string& file) {
     std::shared_ptr<TolmoAds> ads = source_.lock();
     if (!ads || !ads->GetSetup().sprites) return;
     ADTexture = ads->GetSetup().sprites->LoadFile(file);
-    if (ADTexture && !ADUrl.empty()) QRCodeTexture = MakeQRCodeTexture(ADUrl);
+    if (ADTexture && !ADUrl.empty()) {
+        QRCodeTexture =
+            MakeQRCodeTexture(*ads->GetSetup().sprites, "TolmoQRCode/" + std::to_string(ID), ADUrl);
+    }
 }
 
 }  // namespace game

@@ -25,9 +25,10 @@ class TolmoAds;
 
 enum class TolmoAdType { Install = 1, View = 2 };
 
-// The QR code of `url` as a picture, black on white; null while the game has no
-// QR encoder.
-engine::SpriteHandle MakeQRCodeTexture(std::string_view url);
+// The QR code of `url` as a picture made under `name`, black on white with its
+// quiet zone; null when the text does not fit a QR code.
+engine::SpriteHandle MakeQRCodeTexture(engine::SpriteLibrary& sprites, std::string_view name,
+                                       std::string_view url);
 
 class TolmoAdInfo : public std::enable_shared_from_this<TolmoAdInfo> {
 public:

@@ -190,6 +190,12 @@ TEST_F(TolmoSource, ThePictureIsKeptUnderTheIdAndReadFromThereNextTime) {
     info->LoadADTextureAysnc([&] { loaded = true; });
     ASSERT_TRUE(WaitFor([&] { return loaded; }));
     EXPECT_TRUE(info->ADTexture);
+    // With the picture comes the QR code of the link: a square picture.
+    ASSERT_TRUE(info->QRCodeTexture);
+    const engine::Vec2 qr =
+        driver_->GetEngine().GetGraphics().GetSprites().NativeSize(info->QRCodeTexture);
+    EXPECT_GT(qr.x, 0);
+    EXPECT_EQ(qr.x, qr.y);
     EXPECT_EQ(info->texturePath(), root_.Path() / "ADImages" / "42");
     EXPECT_TRUE(std::filesystem::exists(root_.Path() / "ADImages" / "42"));
 

@@ -88,6 +88,8 @@ TEST_F(InHouseAdvert, ShowsThePictureAndTheCaptionOfItsKindWithTheBackButtonAfte
         EXPECT_FALSE(Shown(dialog->btnBack));
         ASSERT_TRUE(WaitFor([&] { return dialog->img && dialog->img->GetTexture(); }));
         EXPECT_EQ(dialog->img->GetTexture(), Ads().GetTolmoAdInfo()->ADTexture);
+        ASSERT_TRUE(Shown(dialog->QRCode));
+        EXPECT_EQ(dialog->QRCode->GetTexture(), Ads().GetTolmoAdInfo()->QRCodeTexture);
         driver_->StepSeconds(2.0);
         EXPECT_FALSE(Shown(dialog->btnBack));
         driver_->StepSeconds(1.2);
