@@ -157,6 +157,18 @@ TEST_F(JniBridgeTest, AnAnswerFromAJavaThreadArrivesOneFrameLaterAndAnEventOnIts
     EXPECT_EQ(answer.texts, std::vector<std::string>{R"({"Status":true})"});
 }
 
+TEST_F(JniBridgeTest, AnAnswerGivenDuringTheCallWaitsForTheMainLoopToo) {
+    StartJava();
+    Heard answer;
+    native_->CheckSubscription(JObject::Parse(R"({"sku":"vip"})"), answer.Callback());
+    EXPECT_EQ(TakeCalls(), "getFunc 40\nsubscribed {\"sku\":\"vip\"} 2");
+    EXPECT_TRUE(answer.texts.empty());
+    driver_->Step(1);
+    EXPECT_TRUE(answer.texts.empty());
+    driver_->Step(1);
+    EXPECT_EQ(answer.texts, std::vector<std::string>{R"({"IsAvailable":true})"});
+}
+
 TEST_F(JniBridgeTest, AJavaExceptionInACallIsLoggedAndRefusedAndTheBridgeGoesOn) {
     StartJava();
     engine::LogCapture log;

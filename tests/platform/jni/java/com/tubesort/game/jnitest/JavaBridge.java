@@ -36,6 +36,7 @@ public final class JavaBridge {
         NAMES.put(34, "buzz");
         NAMES.put(36, "remind");
         NAMES.put(38, "refreshPrices");
+        NAMES.put(40, "subscribed");
         NAMES.put(43, "scanCode");
         NAMES.put(44, "keepPhoto");
     }
@@ -118,6 +119,12 @@ public final class JavaBridge {
     public void refreshPrices(String products) {
         record("refreshPrices " + products);
         later(() -> listener.onEvent("IAP.Update", "{\"coins_1\":\"0,99 \u20ac\"}"));
+    }
+
+    /** Answered at once, on the caller's thread, before the call returns. */
+    public void subscribed(String product, int id) {
+        record("subscribed " + product + " " + id);
+        listener.onCallback(id, "{\"IsAvailable\":true}");
     }
 
     public void scanCode(int id) {
