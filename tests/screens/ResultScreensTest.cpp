@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameStarted.h"
@@ -14,6 +16,7 @@
 #include "economy/GameModule.h"
 #include "economy/ShopModule.h"
 #include "engine/driver/Driver.h"
+#include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
@@ -27,6 +30,7 @@
 #include "framework/widgets/AudioManager.h"
 #include "framework/widgets/AudioPlayer.h"
 #include "framework/widgets/ModMenu.h"
+#include "platform/DesktopDevice.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/LevelModule.h"
 #include "screens/GameBoard.h"
@@ -401,6 +405,174 @@ TEST_F(ResultScreens, PauseSwitchesSetMusicAndVibration) {
     ASSERT_TRUE(Tap(pause.togMusic));
     ASSERT_TRUE(Tap(pause.btnContinue));
     EXPECT_FALSE(OpenPause().togMusic->IsOn());
+}
+
+// [SECTION] Adverts
+
+// The desktop device's videos: ready, half a second long, watched to the end
+// unless a test closes them first.
+class ResultVideos : public ResultScreens {
+protected:
+    void SetUp() override {
+        saved_ = game::DesktopDevice::DefaultOptions();
+        game::DesktopDevice::Options& device = game::DesktopDevice::DefaultOptions();
+        device.videoReady = videoReady_;
+        device.videoSeconds = 0.5f;
+        device.autoWatchAdverts = watch_;
+        ResultScreens::SetUp();
+    }
+    void TearDown() override {
+        ResultScreens::TearDown();
+        game::DesktopDevice::DefaultOptions() = saved_;
+    }
+    // Frames until `done`, giving the device's thread real time to answer.
+    bool WaitFor(const std::function<bool()>& done) {
+        for (int i = 0; i < 2000; ++i) {
+            if (done()) return true;
+            driver_->Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    // A video is on the screen: it holds the keys.
+    bool VideoUp() { return driver_->GetEngine().GetInput().IsKeyGrabbed(); }
+    // Long enough for a video to end and its answer to arrive.
+    void LetTheVideoEnd() {
+        for (int i = 0; i < 60; ++i) {
+            driver_->Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    bool videoReady_ = true;
+    bool watch_ = true;
+    game::DesktopDevice::Options saved_;
+};
+
+class ResultVideosClosedEarly : public ResultVideos {
+protected:
+    ResultVideosClosedEarly() { watch_ = false; }
+};
+
+class ResultVideosNoneReady : public ResultVideos {
+protected:
+    ResultVideosNoneReady() { videoReady_ = false; }
+};
+
+TEST_F(ResultVideos, AFullBarsGiftPaysCoinsOnACardAndItsConfirmMovesOn) {
+    GameWinDialog& win = ShowWin(90, 95, 15);
+    driver_->StepSeconds(1.1);
+    ASSERT_TRUE(win.ImgBox->IsInteractable());
+    const int coins = Game().PlayerGold();
+    ASSERT_TRUE(Tap(win.ImgBox));
+    ASSERT_TRUE(WaitFor([] { return static_cast<bool>(GameRewardDialog::Ins()); }));
+    GameRewardDialog& card = *GameRewardDialog::Ins();
+    EXPECT_EQ(card.curUnLokcItem.type, UnlockType::Coin);
+    const int paid = card.curUnLokcItem.number;
+    EXPECT_GE(paid, GameWinDialog::GIFT_MIN_COIN);
+    EXPECT_LE(paid, GameWinDialog::GIFT_MAX_COIN);
+    EXPECT_EQ(Game().PlayerGold(), coins + paid);
+    EXPECT_EQ(TextOf(card.coinText), std::to_string(paid));
+    // The bar is empty again under the card.
+    EXPECT_EQ(Game().ProGressBarNum(), 0);
+    EXPECT_EQ(TextOf(win.progressBar), "0%");
+    EXPECT_FALSE(win.IsFull);
+    EXPECT_FALSE(Shown(win.tips));
+
+    driver_->StepSeconds(1.2);
+    ASSERT_TRUE(Tap(card.confirmBtn));
+    driver_->Step(1);
+    EXPECT_FALSE(GameRewardDialog::Ins());
+    EXPECT_FALSE(GameWinDialog::Ins());
+    EXPECT_EQ(Levels().NowLevel(), 2);
+    EXPECT_TRUE(PlayScreenOnTop());
+}
+
+TEST_F(ResultVideosClosedEarly, AGiftVideoClosedEarlyPaysNothingYetEmptiesTheBar) {
+    GameWinDialog& win = ShowWin(90, 100, 10);
+    driver_->StepSeconds(1.1);
+    const int coins = Game().PlayerGold();
+    ASSERT_TRUE(Tap(win.ImgBox));
+    ASSERT_TRUE(WaitFor([this] { return VideoUp(); }));
+    driver_->PressBack();  // the video's close button, before its end
+    ASSERT_TRUE(WaitFor(
+        [] { return game::Client::FindModule<game::GameModule>()->ProGressBarNum() == 0; }));
+    EXPECT_EQ(Game().PlayerGold(), coins);
+    EXPECT_FALSE(GameRewardDialog::Ins());
+    EXPECT_EQ(TextOf(win.progressBar), "0%");
+    EXPECT_FALSE(win.ImgBox->IsInteractable());
+    EXPECT_TRUE(GameWinDialog::Ins()) << "the win screen stays";
+}
+
+TEST_F(ResultVideosNoneReady, WithoutAVideoTheGiftBoxWaitsAndTheCoinAdvertSaysSo) {
+    GameWinDialog& win = ShowWin(90, 100, 10);
+    driver_->StepSeconds(1.1);
+    const size_t tips = Gm().GetServices().tips.size();
+    ASSERT_TRUE(Tap(win.ImgBox));
+    LetTheVideoEnd();
+    EXPECT_EQ(Game().ProGressBarNum(), 100) << "the bar keeps its gift";
+    EXPECT_EQ(Gm().GetServices().tips.size(), tips) << "no word from the box";
+    ASSERT_TRUE(Tap(win.btnADS));
+    EXPECT_EQ(LastTip(), "UI_MAINBOARD_BTNADDDIAMOND");
+}
+
+TEST_F(ResultVideos, CoinAdvertPaysAHundredAndStartsTheCoolDown) {
+    // The same advert on both dialogs.
+    for (bool onPause : {false, true}) {
+        SCOPED_TRACE(onPause ? "pause" : "win");
+        Game().AdsColdTime = 0;
+        const int coins = Game().PlayerGold();
+        const Ref<engine::Button> button = onPause ? OpenPause().btnADS : ShowWin().btnADS;
+        ASSERT_TRUE(Tap(button));
+        ASSERT_TRUE(WaitFor([&] { return Game().PlayerGold() == coins + 100; }));
+        EXPECT_GT(Game().AdsColdTime, 119);
+        EXPECT_EQ(LastTip(), "AddDiamondDialog_OnUiShow {0}=100");
+        driver_->Step(1);
+        const Ref<engine::Text> cold =
+            onPause ? GamePauseDialog::Ins()->ColdTime : GameWinDialog::Ins()->coldTime;
+        EXPECT_EQ(TextOf(cold).substr(0, 3), "01:") << TextOf(cold);
+        // Meanwhile the button refuses.
+        ASSERT_TRUE(Tap(button));
+        EXPECT_EQ(LastTip(), "UI_MAINBOARD_BTNADDDIAMOND");
+        EXPECT_EQ(Game().PlayerGold(), coins + 100);
+        yondo::ui::ModMenu::Ins()->Back(true);
+        driver_->Step(1);
+    }
+}
+
+TEST_F(ResultVideos, AVideoThatEndsAfterItsDialogClosedPaysNothing) {
+    const int coins = Game().PlayerGold();
+    ASSERT_TRUE(Tap(OpenPause().btnADS));
+    yondo::ui::ModMenu::Ins()->Back(true);  // the dialog goes while the video plays
+    driver_->Step(1);
+    ASSERT_FALSE(GamePauseDialog::Ins());
+    ASSERT_TRUE(WaitFor([this] { return VideoUp(); }));
+    ASSERT_TRUE(WaitFor([this] { return !VideoUp(); })) << "watched to the end";
+    LetTheVideoEnd();
+    EXPECT_EQ(Game().PlayerGold(), coins);
+    EXPECT_EQ(Game().AdsColdTime, 0);
+}
+
+TEST_F(ResultVideos, APaidTrialOnThePauseDialogClosesItAndOnTheWinScreenStays) {
+    UnlockAll({UnlockType::WallPaper, UnlockType::Burst});  // only balls to try
+    for (bool onPause : {true, false}) {
+        SCOPED_TRACE(onPause ? "pause" : "win");
+        const Ref<engine::Button> button = onPause ? OpenPause().btnTry : ShowWin().btnTry;
+        const int offered = onPause ? GamePauseDialog::Ins()->trial.trySkinRandomNum
+                                    : GameWinDialog::Ins()->trial.trySkinRandomNum;
+        Gm().currentBallID = 1;
+        ASSERT_TRUE(Tap(button));
+        ASSERT_TRUE(WaitFor([&] { return Gm().currentBallID == offered; }));
+        EXPECT_EQ(LastTip(), "GamePauseDialog_GetSuccess");
+        EXPECT_EQ(Shop().CurrentId(UnlockType::Ball), 1) << "the player's own choice stays";
+        driver_->Step(1);
+        if (onPause) {
+            EXPECT_FALSE(GamePauseDialog::Ins());
+        } else {
+            EXPECT_TRUE(GameWinDialog::Ins());
+            yondo::ui::ModMenu::Ins()->Back(true);
+            driver_->Step(1);
+        }
+    }
 }
 
 }  // namespace
