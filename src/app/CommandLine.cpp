@@ -4,6 +4,8 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/SimulatedStore.h"
+
 namespace game {
 
 namespace {
@@ -123,6 +125,15 @@ const std::vector<Flag>& Flags() {
              if (v != "video" && v != "inter" && v != "banner")
                  return "--simulate-advert needs video, inter or banner, not \"" + v + "\"";
              o.simulateAdvert = v;
+             return std::string();
+         }},
+        {"--store", "ANSWER",
+         "the desktop store answers purchases with success, cancel, failure, garbage or never",
+         [](LaunchOptions& o, const std::string& v) {
+             if (!SimulatedStore::ParseAnswer(v))
+                 return "--store needs success, cancel, failure, garbage or never, not \"" + v +
+                        "\"";
+             o.store = v;
              return std::string();
          }},
         {"--verbose", nullptr,

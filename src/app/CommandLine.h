@@ -30,6 +30,9 @@ struct LaunchOptions {
     // --simulate-advert video|inter|banner: once start-up ends, the desktop device
     // plays that advert over the first screen (to look at it).
     std::string simulateAdvert;
+    // --store cancel: how the desktop's simulated store answers purchases
+    // ("success", "cancel", "failure", "garbage", "never"); empty: success.
+    std::string store;
     bool verbose = false;  // every log line on the terminal, not only warnings and errors
     bool help = false;
 };

@@ -24,6 +24,7 @@
 #include "framework/localization/LanguageChoice.h"
 #include "framework/resources/JsonTemplateLoader.h"
 #include "platform/DesktopDevice.h"
+#include "platform/SimulatedStore.h"
 #include "screens/MainBoard.h"
 #if TUBESORT_HAVE_SDL
 #include "app/WindowModule.h"
@@ -136,6 +137,8 @@ int main(int argc, char** argv) {
     if (!options.lang.empty()) {
         yondo::LanguageChoice::SetCommandLine(*yondo::ParseLanguage(options.lang));
     }
+    if (!options.store.empty())
+        game::SimulatedStore::SetDefaultAnswer(*game::SimulatedStore::ParseAnswer(options.store));
     if (options.level) game::SetStartLevel(*options.level);
     if (!options.open.empty()) {
         // The screens asked for take the place of the board start-up goes to.

@@ -29,6 +29,7 @@ expect_bad --headless --frames 1 --data-dir "$d" --scene NoSuchScene
 expect_bad stray-word
 expect_bad --headless --open ,UI/AlphaBGBlock
 expect_bad --headless --open ../secret
+expect_bad --headless --store sometimes
 
 out=$("$tubesort" --help 2>/dev/null); rc=$?
 if [[ $rc -ne 0 ]] || ! grep -q -- '--frames N' <<<"$out"; then
