@@ -275,19 +275,26 @@ void IAPProduct::CheckSubscription(std::function<void(bool)> callback) {
     std::weak_ptr<bool> alive = owner_->alive_;
     native->CheckSubscription(
         OrderInfo(),
-        NativeCallback::Keyed(owner_, 0, [this, alive, callback](JPtr<JObject> answer) {
-            if (alive.expired()) return;
-            // An answer that does not say true or false leaves the subscription as it was.
-            std::optional<bool> active = (*answer)["IsAvailable"]->GetBool();
-            if (!active) {
-                engine::Log::Warning(kTag, "subscription answer without \"IsAvailable\" for " +
-                                               Name + ": " + answer->ToString());
-                callback(false);
-                return;
-            }
-            IsAvailable = *active;
-            callback(true);
-        }));
+        NativeCallback::Keyed(
+            owner_, 0,
+            [self = weak_from_this(), name = Name, alive, callback](JPtr<JObject> answer) {
+                if (alive.expired()) return;
+                // An answer that does not say true or false leaves the subscription as it was.
+                JPtr<JToken> active = (*answer)["IsAvailable"];
+                if (!active->IsBool()) {
+                    engine::Log::Warning(kTag, "subscription answer without \"IsAvailable\" for " +
+                                                   name + ": " + answer->ToString());
+                    callback(false);
+                    return;
+                }
+                std::shared_ptr<IAPProduct> product = self.lock();
+                if (!product) {
+                    callback(false);
+                    return;
+                }
+                product->IsAvailable = active->AsBool();
+                callback(true);
+            }));
 }
 
 // ---------------------------------------------------------------- module
@@ -616,9 +623,13 @@ void IAPModule::CheckVip() {
     vipRound_ = VipRound{vipRound_.id + 1, static_cast<int>(vips.size()), 0, false, true};
     const std::uint64_t round = vipRound_.id;
     std::weak_ptr<bool> alive = alive_;
-    if (host_)
-        host_->StartRoutine(
-            AfterRealSeconds(kCheckSeconds, alive, [this, round] { FinishVipRound(round); }));
+    if (host_) {
+        host_->StopRoutine(vipTimer_);
+        vipTimer_ = host_->StartRoutine(AfterRealSeconds(kCheckSeconds, alive, [this, round] {
+            vipTimer_ = {};  // this routine, about to end
+            FinishVipRound(round);
+        }));
+    }
     for (const IAPProductPtr& product : vips) {
         product->CheckSubscription([this, alive, round, product](bool answered) {
             if (alive.expired() || vipRound_.id != round || !vipRound_.open) return;
@@ -634,6 +645,7 @@ void IAPModule::CheckVip() {
 void IAPModule::FinishVipRound(std::uint64_t round) {
     if (vipRound_.id != round || !vipRound_.open) return;
     vipRound_.open = false;
+    if (host_) host_->StopRoutine(vipTimer_);
     if (vipRound_.answered == 0) {
         engine::Log::Warning(kTag, "no subscription answer; the VIP state stays as it is");
         return;

@@ -33,6 +33,7 @@
 
 #include "client/BaseModule.h"
 #include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
 #include "framework/json/JCollection.h"
 
 namespace game {
@@ -121,8 +122,9 @@ public:
 
 class IAPModule;
 
-// One store product.
-class IAPProduct {
+// One store product. Products live in IAPModule::Products; an answer that
+// arrives after its product was replaced by a reload sets nothing on it.
+class IAPProduct : public std::enable_shared_from_this<IAPProduct> {
 public:
     using GoodsCallback = std::function<void(yondo::JPtr<yondo::JArray>)>;
 
@@ -255,6 +257,7 @@ private:
         bool anyActive = false;
         bool open = false;
     } vipRound_;
+    engine::RoutineHandle vipTimer_;  // ends the round when answers are missing
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

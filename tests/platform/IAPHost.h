@@ -26,7 +26,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "framework/json/Json.h"
-#include "framework/localization/LString.h"
 #include "framework/localization/Localization.h"
 #include "framework/localization/LocalizedUtil.h"
 #include "framework/resources/JsonTemplateLoader.h"
@@ -102,7 +101,7 @@ protected:
         std::ofstream(root_ / "res/Data.json") << "{}";
         for (const char* file :
              {"ClientConfig.txt", "AESKey.txt", "OfflineIAP.json", "Widgets/ModTip.json",
-              "en/UI/CommonTip.json", "en/UI/WaitingDialog.json", "en/ScriptText.json"})
+              "en/UI/CommonTip.json", "en/UI/WaitingDialog.json"})
             fs::copy_file(assets / file, root_ / "res" / file);
         yondo::JsonTemplateLoader::Register();
         yondo::Localization::SetLanguage(yondo::LanguageEnum::en);
@@ -116,9 +115,6 @@ protected:
         options.dataDir = root_ / "data";
         options.assetDir = root_ / "res";
         driver_ = std::make_unique<engine::Driver>(std::move(options));
-        // The texts of the tips, once for the process.
-        static const bool texts = yondo::LString::Load_ScriptText();
-        (void)texts;
         driver_->GetEngine().RegisterScene("Menu", [this, device, backend](engine::Scene& scene) {
             host_ = game::Client::Create(scene, [this, device, backend](game::Client& host) {
                 std::unique_ptr<game::NativePeer> peer;
@@ -193,6 +189,8 @@ protected:
         if (!tip || !tip->GetGameObject().IsActiveInHierarchy()) return {};
         return tip->Content->GetText();
     }
+    // Tips are compared through T: no dictionary is loaded (it would stay loaded for
+    // the other tests of the process), so a tip reads as its key.
     static std::string T(const char* key) { return yondo::LocalizedUtil::T(key); }
 
     Wallet Held() {
