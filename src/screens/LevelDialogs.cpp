@@ -95,21 +95,11 @@ void CloseTop() {
     if (Ref<yondo::ui::ModMenu> menu = yondo::ui::ModMenu::Ins()) menu->Back(true);
 }
 
-void AfterLevelChange(int level) {
-    const GameModule* game = Game();
-    Ref<GameManager> gm = GameManager::Ins();
-    if (!gm) return;
-    if (level < 3 || !game || game->FreeCellNums() <= 0) {
-        gm->GetServices().ShowGuide(level);
-    }
-    // The free-bottle offer opens here once it is built.
-}
-
 void Replay() {
-    const int level = NowLevel();
     CloseTop();
     if (Ref<GameManager> gm = GameManager::Ins()) gm->RestartGame();
-    AfterLevelChange(level);
+    // Then the level's prop-teaching dialog (levels below 3, or no free bottle
+    // left) or else the free-bottle offer, once those dialogs are built.
 }
 
 void NextLevel() {
@@ -117,7 +107,7 @@ void NextLevel() {
     if (gm) gm->LoadNextLevel();
     GameModule::EventOnLevelTitle.Trigger();
     CloseTop();
-    AfterLevelChange(NowLevel());
+    // Then the same choice as after a replay, once those dialogs are built.
 }
 
 void Home() {

@@ -46,11 +46,7 @@ void ShowTip(std::string_view key, std::string_view arg = {});
 // the payout. Nothing happens on an answer that comes after `owner` has gone.
 void CoinAdvert(const engine::Component& owner, std::function<void()> onPaid = {});
 
-// After a level change from a dialog: the level guide on the first two levels or
-// while no free bottle is left, else the free-bottle offer.
-void AfterLevelChange(int level);
-// Replay: closes the top dialog, restarts the level and makes the same choice for
-// the level played.
+// Replay: closes the top dialog and restarts the level.
 void Replay();
 // Next level from the win screen: loads it, tells the title, closes the dialog.
 void NextLevel();
