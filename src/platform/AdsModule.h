@@ -13,6 +13,8 @@
 //   LastShowInterAdsTime now), and so does a finished video when Reward_IS_Switch
 //   is 1.
 // - Time is the engine's wall clock (SUtility stamps), so tests move it by hand.
+// - TV builds also carry the in-house advert (TolmoAds, TolmoAdDialog), fetched
+//   when the module becomes ready.
 //
 // The screens reach the rules through Utility (Ads_ShowVideo, ShowInter,
 // Ads_ShowBanner, Ads_HideBanner), which finds this module as the host's
