@@ -176,9 +176,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 wallet.IsNoADS = false;
                 game.iap->RestorePurchase(*game.iap->Products.at(30));
                 game.Answer("restore", text);
-                yondo::JPtr<yondo::JArray> purchases = (*read)["Purchases"]->OptArray(nullptr);
-                const bool owned =
-                    (*read)["IsAvailable"]->OptBool(false) || (purchases && purchases->Count() > 0);
+                yondo::JPtr<yondo::JToken> available = (*read)["IsAvailable"];
+                yondo::JPtr<yondo::JToken> purchases = (*read)["Purchases"];
+                const bool owned = (available->IsBool() && available->AsBool()) ||
+                                   (purchases->IsArray() && purchases->Count() > 0);
                 Check(wallet.IsNoADS == owned);
                 break;
             }

@@ -253,9 +253,11 @@ void IAPProduct::Restore(GoodsCallback callback) {
         OrderInfo(),
         NativeCallback::Keyed(owner_, 0, [alive, goods, name, callback](JPtr<JObject> answer) {
             if (alive.expired()) return;
-            JPtr<JArray> purchases = (*answer)["Purchases"]->OptArray(nullptr);
-            const bool owned =
-                (*answer)["IsAvailable"]->OptBool(false) || (purchases && purchases->Count() > 0);
+            // A JSON true, or a list with something in it; nothing read leniently.
+            JPtr<JToken> available = (*answer)["IsAvailable"];
+            JPtr<JToken> purchases = (*answer)["Purchases"];
+            const bool owned = (available->IsBool() && available->AsBool()) ||
+                               (purchases->IsArray() && purchases->Count() > 0);
             engine::Log::Info(kTag, (owned ? "restored " : "nothing to restore: ") + name);
             callback(owned ? goods : nullptr);
         }));

@@ -124,6 +124,7 @@ TEST_F(IAPModuleTest, RestoreGrantsOnlyWhatTheStoreConfirmsOwned) {
         {R"({"IsAvailable":false,"Purchases":[]})", false},
         {R"({"Status":true})", false},
         {R"({"Purchases":"removeads"})", false},
+        {R"({"IsAvailable":"true"})", false},
         {"garbage", false},
     };
     for (const Case& c : cases) {
