@@ -18,7 +18,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "framework/localization/LocalizedUtil.h"
-#include "framework/widgets/AudioManager.h"
 #include "framework/widgets/CommonTip.h"
 #include "framework/widgets/ModMenu.h"
 #include "puzzle/LevelModule.h"
@@ -508,19 +507,15 @@ void ShopDialog::OnUIClose() {
 }
 
 void ShopDialog::OnFreeCoinClick() {
-    // The music keeps quiet while the video plays and comes back when it pays.
+    // The music is left playing: this call tells only of a video that paid, so music
+    // silenced at the start could stay off after one closed early.
     Utility::Ads_ShowVideo(Utility::Tied(this,
                                          [this] {
-                                             if (auto audio = yondo::ui::AudioManager::Ins())
-                                                 audio->VideoPlayCancel();
                                              if (GameModule* game = Game())
                                                  game->AddPlayerGold(FREE_COIN_REWARD);
                                              RefreshGold();
                                          }),
-                           "shop", [] {
-                               if (auto audio = yondo::ui::AudioManager::Ins())
-                                   audio->VideoPlayStart();
-                           });
+                           "shop");
 }
 
 // [SECTION] Unlock dialog
