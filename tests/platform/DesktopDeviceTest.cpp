@@ -229,19 +229,20 @@ TEST_F(DesktopAdvertTest, AdvertsAnswerWatchedOnlyWhenTheyRanToTheEnd) {
         bool autoWatch;
         int closeAtFrame;  // taps the close button then; -1: never
         const char* finish;
+        int goneAt;              // the frame it has gone by, give or take a frame
         bool byBackKey = false;  // presses the back key instead of the button
     };
     // A second of video and half a second of interstitial; frames are 1/60 s.
     const Case cases[] = {
-        {"a video left to run closes itself and pays", true, false, -1, kWatched},
-        {"a video closed halfway pays nothing", true, false, 30, kNotWatched},
-        {"a video closed on its last frame pays nothing", true, false, 58, kNotWatched},
-        {"a video closed once it says the reward is earned pays", true, false, 70, kWatched},
-        {"an interstitial is closed once its wait is over", false, false, 40, kWatched},
-        {"a bot's interstitial closes itself", false, true, -1, kWatched},
-        {"a bot's video closes itself at its end", true, true, -1, kWatched},
-        {"the back key leaves a video early", true, false, 30, kNotWatched, true},
-        {"the back key closes an interstitial that has run", false, false, 40, kWatched, true},
+        {"a video left to run closes itself and pays", true, false, -1, kWatched, 150},
+        {"a video closed halfway pays nothing", true, false, 30, kNotWatched, 30},
+        {"a video closed on its last frame pays nothing", true, false, 58, kNotWatched, 58},
+        {"a video closed once it says the reward is earned pays", true, false, 70, kWatched, 70},
+        {"an interstitial is closed once its wait is over", false, false, 40, kWatched, 40},
+        {"a bot's interstitial closes itself at its end", false, true, -1, kWatched, 30},
+        {"a bot's video closes itself at its end", true, true, -1, kWatched, 60},
+        {"the back key leaves a video early", true, false, 30, kNotWatched, 30, true},
+        {"the back key closes an interstitial that has run", false, false, 40, kWatched, 40, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -251,6 +252,7 @@ TEST_F(DesktopAdvertTest, AdvertsAnswerWatchedOnlyWhenTheyRanToTheEnd) {
         start_.clear();
         finish_.clear();
         Show(c.video);
+        int goneAt = 0;
         for (int frame = 1; frame <= 200; ++frame) {
             driver_->Step(1);
             if (frame == c.closeAtFrame && c.byBackKey) {
@@ -260,9 +262,11 @@ TEST_F(DesktopAdvertTest, AdvertsAnswerWatchedOnlyWhenTheyRanToTheEnd) {
             } else if (frame == c.closeAtFrame) {
                 EXPECT_TRUE(driver_->Tap(kClose));
             }
+            goneAt = frame;
             if (!driver_->IsActive(kAdvert)) break;
         }
         EXPECT_FALSE(driver_->IsActive(kAdvert));
+        EXPECT_NEAR(goneAt, c.goneAt, 1);
         ASSERT_TRUE(StepUntilFinished());
         EXPECT_EQ(start_, std::vector<std::string>{"{}"});
         EXPECT_EQ(finish_, std::vector<std::string>{c.finish});
