@@ -22,6 +22,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "framework/localization/LanguageChoice.h"
@@ -38,6 +39,7 @@
 #include "screens/GameRewardDialog.h"
 #include "screens/GameWinDialog.h"
 #include "screens/MainBoard.h"
+#include "screens/WallPaper.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -553,24 +555,42 @@ TEST_F(ResultVideos, AVideoThatEndsAfterItsDialogClosedPaysNothing) {
 }
 
 TEST_F(ResultVideos, APaidTrialOnThePauseDialogClosesItAndOnTheWinScreenStays) {
-    UnlockAll({UnlockType::WallPaper, UnlockType::Burst});  // only balls to try
-    for (bool onPause : {true, false}) {
-        SCOPED_TRACE(onPause ? "pause" : "win");
-        const Ref<engine::Button> button = onPause ? OpenPause().btnTry : ShowWin().btnTry;
-        const int offered = onPause ? GamePauseDialog::Ins()->trial.trySkinRandomNum
-                                    : GameWinDialog::Ins()->trial.trySkinRandomNum;
-        Gm().currentBallID = 1;
-        ASSERT_TRUE(Tap(button));
-        ASSERT_TRUE(WaitFor([&] { return Gm().currentBallID == offered; }));
-        EXPECT_EQ(LastTip(), "GamePauseDialog_GetSuccess");
-        EXPECT_EQ(Shop().CurrentId(UnlockType::Ball), 1) << "the player's own choice stays";
-        driver_->Step(1);
-        if (onPause) {
-            EXPECT_FALSE(GamePauseDialog::Ins());
-        } else {
-            EXPECT_TRUE(GameWinDialog::Ins());
-            yondo::ui::ModMenu::Ins()->Back(true);
+    const struct {
+        int seed;  // 0 wallpaper, 2 ball style
+        int id;
+    } offers[] = {{2, 4}, {0, 3}};
+    for (const auto& offer : offers) {
+        for (bool onPause : {true, false}) {
+            SCOPED_TRACE(std::string(onPause ? "pause" : "win") + " seed " +
+                         std::to_string(offer.seed));
+            game::dialogs::StyleTrialOffer& trial = onPause ? OpenPause().trial : ShowWin().trial;
+            const Ref<engine::Button> button =
+                onPause ? GamePauseDialog::Ins()->btnTry : GameWinDialog::Ins()->btnTry;
+            trial.seed = offer.seed;
+            trial.trySkinRandomNum = offer.id;
+            int& styleId = offer.seed == 0 ? Gm().currentWallpaperID : Gm().currentBallID;
+            styleId = 1;
+            ASSERT_TRUE(Tap(button));
+            // A wallpaper follows a tenth of a second after the payout.
+            ASSERT_TRUE(WaitFor([&] { return LastTip() == "GamePauseDialog_GetSuccess"; }));
+            EXPECT_EQ(styleId, offer.id);
+            EXPECT_EQ(Shop().CurrentId(offer.seed == 0 ? UnlockType::WallPaper : UnlockType::Ball),
+                      1)
+                << "the player's own choice stays";
+            if (offer.seed == 0) {
+                const engine::Sprite* shown = driver_->GetEngine().GetGraphics().GetSprites().Get(
+                    game::WallPaper::Ins()->rawWallPaper->GetTexture());
+                ASSERT_TRUE(shown);
+                EXPECT_EQ(shown->name, game::WallPaper::TexturePath(offer.id));
+            }
             driver_->Step(1);
+            EXPECT_EQ(static_cast<bool>(GamePauseDialog::Ins()), false);
+            EXPECT_EQ(static_cast<bool>(GameWinDialog::Ins()), !onPause) << "the win screen stays";
+            if (!onPause) {
+                yondo::ui::ModMenu::Ins()->Back(true);
+                driver_->Step(1);
+            }
+            Gm().GetServices().tips.clear();
         }
     }
 }
