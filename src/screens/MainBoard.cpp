@@ -336,6 +336,8 @@ void MainBoard::RefreshInfo() {
     SetActive(goRedeem, config.SupportCDKey);
     SetActive(supportMoreBtn, config.SupportMoreGame);
     SetActive(ObjectOf(redScan), config.SupportScan);
+    // A button shown just now has no mark yet (its dot let go when it was hidden).
+    if (IsActiveAndEnabled()) BindMarks();
 }
 
 void MainBoard::CheckNewPlayerReward() {

@@ -256,6 +256,13 @@ TEST_F(MainMenu, RedDotsFollowTheirMarksAndAreBoundAgainWhenUncovered) {
     EXPECT_TRUE(Shown(turnDot));
     EXPECT_EQ(sign->ListenerCount(), 1u);
     EXPECT_EQ(turn->ListenerCount(), 1u);
+    // The scan button shown by the configuration while the menu is open: its dot
+    // binds at once.
+    auto scan = std::make_shared<game::NotifyMark>();
+    scan->ChangeNotify(true);
+    MainBoard::ScanMark = [scan] { return scan; };
+    SetConfig(R"({"SupportScan": true})");
+    EXPECT_TRUE(Shown(Board().redScan->goRedPoint));
     // A feature that is not there: its dot stays hidden.
     MainBoard::TurnMark = nullptr;
     Board().BtnOpenSelectLevel();
