@@ -5,31 +5,21 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "../TempDir.h"
-#include "app/GameModules.h"
-#include "app/Scenes.h"
-#include "client/AdService.h"
-#include "client/BaseModule.h"
+#include "GameStarted.h"
 #include "client/Client.h"
 #include "client/ClientConfig.h"
-#include "client/StartupEntry.h"
 #include "economy/GameModule.h"
 #include "economy/NotifyMark.h"
 #include "economy/PlayerModule.h"
 #include "economy/ShopModule.h"
-#include "engine/driver/Driver.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "framework/json/JCollection.h"
-#include "framework/localization/LanguageChoice.h"
-#include "framework/localization/LanguageEnum.h"
 #include "framework/localization/LocalizedUtil.h"
-#include "framework/resources/JsonTemplateLoader.h"
 #include "framework/widgets/AudioManager.h"
 #include "framework/widgets/CommonTip.h"
 #include "framework/widgets/ModMenu.h"
@@ -48,62 +38,18 @@ using game::MainBoard;
 
 namespace {
 
-template <class C>
-Ref<GameObject> ObjectOf(const Ref<C>& c) {
-    return c ? Ref<GameObject>(&c->GetGameObject()) : Ref<GameObject>();
-}
+using screens_test::ObjectOf;
+using screens_test::Shown;
 
-bool Shown(const Ref<GameObject>& o) {
-    return o && o->IsActiveInHierarchy();
-}
-
-// Rewarded videos on demand, watched to the end or closed early as the test says.
-class Videos : public game::BaseModule, public game::AdService {
-public:
-    void Init(const yondo::JsonLiteDB&, const yondo::JPtr<yondo::JObject>&,
-              std::function<void()> cb) override {
-        cb();
-    }
-    void ShowRewardedVideo(std::function<void()> finishCb, std::string_view,
-                           std::function<void()>) override {
-        ++shown;
-        if (watched && finishCb) finishCb();
-    }
-    void ShowInterstitial(std::string_view, std::function<void()>, std::function<void()>) override {
-    }
-    void ShowPlayerBanner() override { ++banners; }
-    void HidePlayerBanner() override {}
-
-    bool watched = true;
-    int shown = 0;
-    int banners = 0;
-};
-
-// A fresh install started up to its main menu.
-class MainMenu : public ::testing::Test {
+// A fresh install started up to its main menu, behind videos the test controls.
+class MainMenu : public screens_test::GameStarted {
 protected:
-    void SetUp() override {
-        yondo::JsonTemplateLoader::Register();
-        yondo::LanguageChoice::SetCommandLine(yondo::LanguageEnum::en);
-        engine::DriverOptions options;
-        options.dataDir = data_.Path();
-        options.assetDir = TUBESORT_ASSET_DIR;
-        driver_ = std::make_unique<engine::Driver>(std::move(options));
-        game::RegisterScenes(driver_->GetEngine());
-        // The game's modules, behind videos the test controls.
-        game::StartupEntry::RegisterMenuScene(driver_->GetEngine(), [this](game::Client& host) {
-            videos_ = &host.AddModule<Videos>();
-            game::AddGameModules(host);
-        });
-        driver_->LoadScene("Menu");
-        ASSERT_TRUE(driver_->StepUntil([] { return static_cast<bool>(MainBoard::Ins()); }, 600));
-        driver_->Step(2);
-    }
+    MainMenu() : GameStarted("tubesort-menu", Until::MainMenu, Adverts::Videos) {}
     void TearDown() override {
         MainBoard::SignMark = nullptr;
         MainBoard::TurnMark = nullptr;
         MainBoard::ScanMark = nullptr;
-        driver_.reset();
+        GameStarted::TearDown();
     }
 
     MainBoard& Board() { return *MainBoard::Ins(); }
@@ -129,10 +75,6 @@ protected:
         Config().UpdateThirdConfig(yondo::JObject::Parse(json));
         driver_->Step(1);
     }
-
-    tubesort_test::TempDir data_{"tubesort-menu"};
-    std::unique_ptr<engine::Driver> driver_;
-    Videos* videos_ = nullptr;
 };
 
 TEST_F(MainMenu, StartUpEndsOnTheMenuWithItsGroupKept) {
@@ -336,7 +278,7 @@ TEST_F(MainMenu, CoinAdvertPaysOnceWatchedAndThenCoolsDown) {
     ClearTip();
     ASSERT_TRUE(driver_->Tap(ObjectOf(Board().btnVideo)));
     EXPECT_EQ(TipText(), noVideo);
-    EXPECT_EQ(videos_->shown, 1);
+    EXPECT_EQ(static_cast<int>(videos_->placements.size()), 1);
     driver_->StepSeconds(MainBoard::VIDEO_DOT_INTERVAL + 0.5);
     EXPECT_FALSE(Shown(Board().goRedPoint));
 
@@ -344,7 +286,7 @@ TEST_F(MainMenu, CoinAdvertPaysOnceWatchedAndThenCoolsDown) {
     Game().AdsColdTime = 0;
     videos_->watched = false;
     ASSERT_TRUE(driver_->Tap(ObjectOf(Board().btnVideo)));
-    EXPECT_EQ(videos_->shown, 2);
+    EXPECT_EQ(static_cast<int>(videos_->placements.size()), 2);
     EXPECT_EQ(Game().PlayerGold(), coins + game::GameModule::ADS_REWARD_COIN);
     EXPECT_EQ(Game().AdsColdTime, 0);
 }

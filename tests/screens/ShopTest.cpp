@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "../TempDir.h"
+#include "GameStarted.h"
 #include "app/GameModules.h"
 #include "app/Scenes.h"
 #include "client/AdService.h"
@@ -51,54 +51,9 @@ using game::UnlockType;
 
 namespace {
 
-// Rewarded videos on demand: each one is watched to the end or closed early, as
-// the test says.
-class Videos : public game::BaseModule, public game::AdService {
-public:
-    void Init(const yondo::JsonLiteDB&, const yondo::JPtr<yondo::JObject>&,
-              std::function<void()> cb) override {
-        cb();
-    }
-    void ShowRewardedVideo(std::function<void()> finishCb, std::string_view placement,
-                           std::function<void()> startCb) override {
-        placements.emplace_back(placement);
-        if (startCb) startCb();
-        if (watched && finishCb) finishCb();
-    }
-    void ShowInterstitial(std::string_view, std::function<void()>, std::function<void()>) override {
-    }
-    void ShowPlayerBanner() override { ++banners; }
-    void HidePlayerBanner() override {}
-
-    bool watched = true;
-    int banners = 0;
-    std::vector<std::string> placements;
-};
-
-class Shop : public ::testing::Test {
+class Shop : public screens_test::GameStarted {
 protected:
-    void SetUp() override {
-        yondo::JsonTemplateLoader::Register();
-        yondo::LanguageChoice::SetCommandLine(yondo::LanguageEnum::en);
-        engine::DriverOptions options;
-        options.dataDir = data_.Path();
-        options.assetDir = TUBESORT_ASSET_DIR;
-        driver_ = std::make_unique<engine::Driver>(std::move(options));
-        game::RegisterScenes(driver_->GetEngine());
-        // The game's modules, with the videos first so the screens find them.
-        game::StartupEntry::RegisterMenuScene(driver_->GetEngine(), [this](game::Client& host) {
-            videos_ = &host.AddModule<Videos>();
-            game::AddGameModules(host);
-        });
-        driver_->LoadScene("Menu");
-        // Start-up ends on the main menu; its play button opens the play screen.
-        ASSERT_TRUE(
-            driver_->StepUntil([] { return static_cast<bool>(game::MainBoard::Ins()); }, 600));
-        game::MainBoard::Ins()->BtnPlay();
-        ASSERT_TRUE(driver_->StepUntil([] { return GameBoard::Ins() && GameManager::Ins(); }, 600));
-        driver_->Step(2);
-    }
-    void TearDown() override { driver_.reset(); }
+    Shop() : GameStarted("tubesort-shop", Until::PlayScreen, Adverts::Videos) {}
 
     GameManager& Gm() { return *GameManager::Ins(); }
     game::ShopModule& Styles() { return *game::Client::FindModule<game::ShopModule>(); }
@@ -167,10 +122,6 @@ protected:
                    : "";
     }
     void SetSupportIAP(bool on) { game::Client::Ins()->Config->SupportIAP = on; }
-
-    tubesort_test::TempDir data_{"tubesort-shop"};
-    std::unique_ptr<engine::Driver> driver_;
-    Videos* videos_ = nullptr;
 };
 
 }  // namespace
