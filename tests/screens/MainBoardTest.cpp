@@ -16,6 +16,7 @@
 #include "economy/ShopModule.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "framework/json/JCollection.h"
@@ -175,6 +176,25 @@ TEST_F(MainMenu, PlayStartsTheHighestUnlockedLevelAndStaysOnTheLastOnceAllAreWon
         Home();
         EXPECT_EQ(Board().txtLevel->GetText(), "Level " + std::to_string(c.plays));
     }
+}
+
+TEST_F(MainMenu, ALevelPickedFromItsListPlaysAndHomeComesBack) {
+    Levels().SetUnlockedLevel(9);
+    ASSERT_TRUE(driver_->Tap(ObjectOf(Board().btnSelectLevel)));
+    driver_->Step(2);
+    ASSERT_TRUE(game::LevelBoard::Ins());
+    Ref<engine::ScrollList> list = game::LevelBoard::Ins()->scrollerLevel;
+    ASSERT_TRUE(list->GetCell(3));
+    ASSERT_TRUE(driver_->Tap(list->GetCell(3)));  // level 4
+    driver_->Step(2);
+    EXPECT_FALSE(game::LevelBoard::Ins());
+    ASSERT_TRUE(game::GameBoard::Ins());
+    EXPECT_EQ(Levels().NowLevel(), 4);
+    EXPECT_FALSE(game::GameManager::Ins()->bottlesList.empty());
+    Home();
+    EXPECT_TRUE(Shown(ObjectOf(MainBoard::Ins())));
+    // Play goes on from the newest level, not the one replayed.
+    EXPECT_EQ(Board().txtLevel->GetText(), "Level 9");
 }
 
 TEST_F(MainMenu, RedDotsFollowTheirMarksAndAreBoundAgainWhenUncovered) {
