@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/json/Json.h"
 #include "framework/localization/LocalizedUtil.h"
+#include "framework/widgets/AudioManager.h"
 #include "framework/widgets/CommonTip.h"
 #include "framework/widgets/WaitTip.h"
 #include "platform/NativeModule.h"
@@ -160,6 +161,19 @@ bool AdsModule::IsVideoReady(std::string_view placement) {
 }
 
 void AdsModule::ShowVideo(std::string_view placement, NativeCallback start, NativeCallback finish) {
+    // The music is silent while a video plays and comes back when it ends, however it
+    // ends and whether or not the screen that asked for it is still there: the sound
+    // follows the host, the caller's own answers follow their screen.
+    if (host_) {
+        start = Answer([start = std::move(start)](JPtr<JObject> answer) {
+            if (auto audio = yondo::ui::AudioManager::Ins()) audio->VideoPlayStart();
+            start(std::move(answer));
+        });
+        finish = Answer([finish = std::move(finish)](JPtr<JObject> answer) {
+            if (auto audio = yondo::ui::AudioManager::Ins()) audio->VideoPlayCancel();
+            finish(std::move(answer));
+        });
+    }
     OnNative("showVideoAds", [&](NativeModule& native) {
         native.ShowVideoAds(placement, std::move(start), std::move(finish));
     });

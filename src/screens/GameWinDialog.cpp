@@ -219,13 +219,8 @@ void GameWinDialog::OnGiftClick() {
     // The gift statistics (click and finish) go here once statistics exist.
     AdsModule* ads = Client::FindModule<AdsModule>();
     if (!ads || !ads->IsVideoReady("")) return;
-    ads->ShowVideo("shop",
-                   NativeCallbackOf(this,
-                                    [](yondo::JPtr<yondo::JObject>) {
-                                        if (auto audio = yondo::ui::AudioManager::Ins())
-                                            audio->VideoPlayCancel();
-                                    }),
-                   NativeCallbackOf(this, [this](yondo::JPtr<yondo::JObject> answer) {
+    // The advertising module silences the music for the video and brings it back.
+    ads->ShowVideo("shop", {}, NativeCallbackOf(this, [this](yondo::JPtr<yondo::JObject> answer) {
                        const bool paid = answer && (*answer)["Status"]->OptBool(false);
                        GameModule* game = dialogs::Game();
                        if (paid && game) {
@@ -241,8 +236,6 @@ void GameWinDialog::OnGiftClick() {
                                });
                            }
                            if (Client::IsInited()) Client::Ins()->SaveData();
-                       } else if (auto audio = yondo::ui::AudioManager::Ins()) {
-                           audio->VideoPlayStart();
                        }
                        EmptyBar();
                    }));

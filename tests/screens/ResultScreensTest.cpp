@@ -15,6 +15,7 @@
 #include "client/Client.h"
 #include "economy/GameModule.h"
 #include "economy/ShopModule.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/driver/Driver.h"
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
@@ -503,6 +504,37 @@ TEST_F(ResultVideosClosedEarly, AGiftVideoClosedEarlyPaysNothingYetEmptiesTheBar
     EXPECT_EQ(TextOf(win.progressBar), "0%");
     EXPECT_FALSE(win.ImgBox->IsInteractable());
     EXPECT_TRUE(GameWinDialog::Ins()) << "the win screen stays";
+}
+
+// The music is silent while a video plays and back once it ends, watched or closed
+// early, even when the dialog that asked for it has closed meanwhile.
+float MusicVolume() {
+    return yondo::ui::AudioManager::Ins()->MusicPlayer->Source()->GetVolume();
+}
+
+TEST_F(ResultVideosClosedEarly, TheMusicComesBackAfterAGiftVideoClosedEarly) {
+    const float choice = yondo::ui::AudioManager::Ins()->MusicPlayer->GetVol();
+    ASSERT_GT(choice, 0);
+    GameWinDialog& win = ShowWin(90, 100, 10);
+    driver_->StepSeconds(1.1);
+    ASSERT_TRUE(Tap(win.ImgBox));
+    ASSERT_TRUE(WaitFor([this] { return VideoUp(); }));
+    ASSERT_TRUE(WaitFor([] { return MusicVolume() == 0; }));
+    driver_->PressBack();
+    ASSERT_TRUE(WaitFor([choice] { return MusicVolume() == choice; }));
+    LetTheVideoEnd();
+    EXPECT_EQ(MusicVolume(), choice);
+}
+
+TEST_F(ResultVideos, TheMusicComesBackAfterAVideoWhoseDialogClosed) {
+    const float choice = yondo::ui::AudioManager::Ins()->MusicPlayer->GetVol();
+    ASSERT_GT(choice, 0);
+    ASSERT_TRUE(Tap(OpenPause().btnADS));
+    yondo::ui::ModMenu::Ins()->Back(true);
+    driver_->Step(1);
+    ASSERT_TRUE(WaitFor([] { return MusicVolume() == 0; }));
+    ASSERT_TRUE(WaitFor([this] { return !VideoUp(); }));
+    ASSERT_TRUE(WaitFor([choice] { return MusicVolume() == choice; }));
 }
 
 TEST_F(ResultVideosNoneReady, WithoutAVideoTheGiftBoxWaitsAndTheCoinAdvertSaysSo) {
