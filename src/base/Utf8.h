@@ -5,6 +5,7 @@
 // same bytes.
 
 #include <cstddef>
+#include <string>
 
 namespace engine {
 
@@ -28,6 +29,26 @@ inline size_t Utf8CharLength(const unsigned char* s, const unsigned char* end) {
         return 4;
     }
     return 0;
+}
+
+// Appends the UTF-8 bytes of the character c (which the caller has checked is a
+// scalar value).
+inline void Utf8Append(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
 }
 
 }  // namespace engine

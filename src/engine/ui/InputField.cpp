@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/Utf8.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -40,24 +41,6 @@ std::u32string Utf8Decode(std::string_view text) {
         i += extra + 1;
     }
     return out;
-}
-
-void Utf8Append(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 namespace {

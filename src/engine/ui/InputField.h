@@ -100,6 +100,5 @@ private:
 size_t Utf8Length(std::string_view text);
 // Code points of the text; malformed bytes read as U+FFFD.
 std::u32string Utf8Decode(std::string_view text);
-void Utf8Append(std::string& out, char32_t c);
 
 }  // namespace engine

@@ -79,24 +79,6 @@ jstring NewText(JNIEnv* env, std::string_view utf8) {
                           static_cast<jsize>(units.size()));
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // A Java string as UTF-8 (a null one as ""); a lone surrogate becomes U+FFFD.
 std::string TextOf(JNIEnv* env, jstring text) {
     if (!text) return {};
@@ -114,7 +96,7 @@ std::string TextOf(JNIEnv* env, jstring text) {
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;
         }
-        AppendUtf8(out, c);
+        engine::Utf8Append(out, c);
     }
     return out;
 }
