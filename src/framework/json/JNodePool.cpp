@@ -10,15 +10,7 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define JPOOL_POISON 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define JPOOL_POISON 1
-#endif
-#endif
-
-#ifdef JPOOL_POISON
+#ifdef YONDO_JPOOL_POISON
 #include <sanitizer/asan_interface.h>
 #define JPOOL_HIDE(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
 #define JPOOL_SHOW(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
@@ -28,24 +20,7 @@
 #endif
 
 namespace yondo::jpool {
-namespace {
-
-constexpr size_t GRAIN = 8;
-constexpr size_t CLASSES = 16;  // blocks of 8 .. 128 bytes
-// Chunks are made of aligned segments whose first word names the pool that
-// owns them, so a freed block finds its pool from its own address.
-constexpr size_t SEGMENT = 64 * 1024;
-// Chunks double from one segment up to the largest, so a big document asks
-// the system for memory a few times only.
-constexpr size_t FIRST_CHUNK = SEGMENT;
-constexpr size_t LARGEST_CHUNK = 4 * 1024 * 1024;
-
-struct FreeBlock {
-    FreeBlock* next;
-};
-
-std::atomic<size_t> poolCount{0};
-std::atomic<size_t> chunkTotal{0};
+namespace detail {
 
 // The part of a pool that other threads touch, and that outlives its thread
 // while blocks made by it are alive.
@@ -59,35 +34,21 @@ struct Shared {
     std::vector<std::pair<void*, size_t>> chunks;  // the owner's until it ends
 };
 
-#ifdef JPOOL_POISON
-// A freed block waits here, poisoned, before it can be handed out again.
-constexpr size_t QUARANTINE = 2048;
-struct Held {
-    FreeBlock* block;
-    size_t cls;
-};
-#endif
-
-// The owner thread's side: free lists, the current segment, the bytes carved
-// from earlier segments. Trivial, so reaching it costs no initialisation
-// check. What is alive is only worked out when the thread ends (carved bytes
-// less the free ones), which keeps counting off the two hot paths.
-struct Local {
-    FreeBlock* lists[CLASSES];
-    char* cursor;
-    char* limit;     // end of the current segment
-    char* chunkEnd;  // end of the current chunk
-    size_t nextChunk;
-    size_t carvedBefore;  // bytes carved from the segments before the current one
-    Shared* shared;
-    bool ending;
-#ifdef JPOOL_POISON
-    Held held[QUARANTINE];
-    size_t heldNext;
-#endif
-};
-
 constinit thread_local Local local{};
+
+}  // namespace detail
+
+namespace {
+
+using namespace detail;
+
+// Chunks double from one segment up to the largest, so a big document asks
+// the system for memory a few times only.
+constexpr size_t FIRST_CHUNK = SEGMENT;
+constexpr size_t LARGEST_CHUNK = 4 * 1024 * 1024;
+
+std::atomic<size_t> poolCount{0};
+std::atomic<size_t> chunkTotal{0};
 
 void Release(Shared* shared) {
     for (auto [memory, size] : shared->chunks) {
@@ -137,7 +98,7 @@ Reaper::~Reaper() {
     size_t carved = local.carvedBefore + CarvedInSegment();
     size_t free = 0;
     for (size_t c = 0; c < CLASSES; ++c) free += ListBytes(local.lists[c], (c + 1) * GRAIN);
-#ifdef JPOOL_POISON
+#ifdef YONDO_JPOOL_POISON
     for (const Held& held : local.held) free += held.block ? held.cls * GRAIN : 0;
 #endif
     size_t live = carved - free;
@@ -220,6 +181,10 @@ void TakeBack() {
     shared->waiting.store(false, std::memory_order_relaxed);
 }
 
+}  // namespace
+
+namespace detail {
+
 // The current segment is used up: take back what other threads freed, or
 // go on in the next segment or a new chunk.
 [[gnu::noinline]] void* AllocateSlow(size_t c) {
@@ -256,8 +221,10 @@ void TakeBack() {
     if (last) Release(owner);
 }
 
-}  // namespace
+}  // namespace detail
 
+// Under AddressSanitizer the hot paths live here, with the poisoning.
+#ifdef YONDO_JPOOL_POISON
 void* Allocate(size_t size) {
     size_t c = (size + GRAIN - 1) / GRAIN;
     if (c == 0 || c > CLASSES) return ::operator new(size);
@@ -284,9 +251,8 @@ void Free(void* block, size_t size) {
         FreeElsewhere(owner, block, c);
         return;
     }
-    auto* freed = static_cast<FreeBlock*>(block);
-#ifdef JPOOL_POISON
     // The block waits, poisoned, until QUARANTINE later frees push it out.
+    auto* freed = static_cast<FreeBlock*>(block);
     JPOOL_HIDE(freed, c * GRAIN);
     Held& slot = local.held[local.heldNext++ % QUARANTINE];
     if (slot.block) {
@@ -294,10 +260,9 @@ void Free(void* block, size_t size) {
         Push(local.lists[slot.cls - 1], slot.block, slot.cls * GRAIN);
     }
     slot = Held{freed, c};
-#else
-    Push(local.lists[c - 1], freed, c * GRAIN);
-#endif
 }
+
+#endif
 
 Usage CurrentUsage() {
     return Usage{poolCount.load(std::memory_order_relaxed),
