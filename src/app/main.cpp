@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/AdvertPreview.h"
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/OpenScreens.h"
 #include "app/Scenes.h"
@@ -157,7 +158,7 @@ int main(int argc, char** argv) {
         game::StartupEntry::SetOnStarted([range = *options.autoplay](engine::Engine& e) {
             game::ApplyStartLevel();
             game::MainBoard::Show();
-            game::StartMenuAutoplay(e.GetScene(), range.first, range.second);
+            game::StartAutoplay(e.GetScene(), range.first, range.second);
         });
         scene = "Menu";
     }
@@ -176,6 +177,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tubesort: %s\n", host->GetStartupError().c_str());
         return 3;
     }
-    if (options.autoplay) return game::BoardAutoplayExitCode();
+    if (options.autoplay) return game::AutoplayExitCode();
     return 0;
 }
