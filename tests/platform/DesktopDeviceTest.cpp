@@ -72,6 +72,11 @@ protected:
         });
         ASSERT_TRUE(driver_->StepUntil([] { return game::Client::IsInited(); }, 20));
     }
+    void TearDown() override {
+        BridgeHost::TearDown();
+        // The dictionary is the process's: later tests expect none loaded.
+        yondo::LocalizedDict::Ins().UnLoad();
+    }
     // Steps frames, in real time too, until `done` holds or two seconds have passed.
     bool StepUntilReal(const std::function<bool()>& done) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);

@@ -173,6 +173,8 @@ TEST(Solver, DivesDoNotSeeTheBoardsOfEarlierDives) {
         EXPECT_EQ(again.status, first[i].status) << boards[i].ToString();
         EXPECT_EQ(again.moves, first[i].moves) << boards[i].ToString();
         EXPECT_EQ(again.nodes, first[i].nodes) << boards[i].ToString();
-        if (again.Solved()) EXPECT_TRUE(CheckSolution(boards[i], again.moves));
+        if (again.Solved()) {
+            EXPECT_TRUE(CheckSolution(boards[i], again.moves));
+        }
     }
 }
