@@ -500,6 +500,7 @@ SolveResult Dive(const Board& start, std::size_t maxNodes) {
     SolveResult result;
     if (WonAlready(start, result)) return result;
     struct Choice {
+        std::uint64_t order;  // the bound, then the two bottles' words: lowest tried first
         std::uint8_t bound, from, to;
     };
     struct Frame {
@@ -535,13 +536,16 @@ SolveResult Dive(const Board& start, std::size_t maxNodes) {
             targets &= f == backTo ? ~back : ~0u;  // not straight back
             for (; targets; targets &= targets - 1) {
                 const int t = __builtin_ctz(targets);
-                Choice c{static_cast<std::uint8_t>(b.BoundAfter(f, t)),
-                         static_cast<std::uint8_t>(f), static_cast<std::uint8_t>(t)};
-                // Insertion sort, the best last; among equals the first found
-                // stays last, so ties are tried in bottle order.
+                const int bound = b.BoundAfter(f, t);
+                Choice c{std::uint64_t(bound) << 32 | std::uint32_t(b.word[f]) << 16 | b.word[t],
+                         static_cast<std::uint8_t>(bound), static_cast<std::uint8_t>(f),
+                         static_cast<std::uint8_t>(t)};
+                // Insertion sort, the best last. Among equal bounds the order
+                // of the bottles' contents decides, not where they stand, so
+                // a level's solution does not hang on its bottle order.
                 std::size_t k = choices.size();
                 choices.push_back(c);
-                while (k > begin && choices[k - 1].bound <= c.bound) {
+                while (k > begin && choices[k - 1].order <= c.order) {
                     choices[k] = choices[k - 1];
                     --k;
                 }

@@ -157,16 +157,26 @@ TEST(Solver, DivesDoNotSeeTheBoardsOfEarlierDives) {
     small.colors = 4;
     small.filledBottles = 4;
     small.emptyBottles = 2;
+    // The longest of many big deals, so one search surely makes the table
+    // grow, among small ones.
+    Board longest;
+    std::size_t most = 0;
+    for (int k = 0; k < 60; ++k) {
+        Board b = MakeBoard(Shuffle(big, rng), 2);
+        std::size_t nodes = SolveBoard(b, any).nodes;
+        if (nodes > most) {
+            most = nodes;
+            longest = b;
+        }
+    }
+    ASSERT_GT(most, 3000u) << "no deal long enough to make the table grow";
     std::vector<Board> boards;
     for (int k = 0; k < 6; ++k) {
-        boards.push_back(MakeBoard(Shuffle(big, rng), 2));
+        boards.push_back(k == 2 ? longest : MakeBoard(Shuffle(big, rng), 2));
         boards.push_back(MakeBoard(Shuffle(small, rng), 2));
     }
     std::vector<SolveResult> first;
     for (const Board& b : boards) first.push_back(SolveBoard(b, any));
-    std::size_t most = 0;
-    for (const SolveResult& r : first) most = std::max(most, r.nodes);
-    EXPECT_GT(most, 3000u) << "one search at least should make the table grow";
     // The same boards again, in the other order: every search as if alone.
     for (std::size_t i = boards.size(); i-- > 0;) {
         SolveResult again = SolveBoard(boards[i], any);
