@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/localization/Localization.h"
+#include "framework/localization/LocalizedDict.h"
 #include "framework/resources/JsonTemplateLoader.h"
 #include "framework/widgets/CommonTip.h"
 #include "framework/widgets/ModMenu.h"
@@ -43,6 +44,8 @@ protected:
         yondo::JsonTemplateLoader::Register();
         CoinDiamond::Register();
         yondo::Localization::SetLanguage(yondo::LanguageEnum::en);
+        // Tips are checked by key: drop what a game started earlier in the process loaded.
+        yondo::LocalizedDict::Ins().UnLoad();
         Start();
         yondo::ui::CreateMenuRoots(driver_->GetScene());
         tip_ = Ref<GameObject>(yondo::ui::ModTip::Ins()->GetGameObject());
