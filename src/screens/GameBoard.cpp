@@ -746,14 +746,18 @@ void GameBoard::GetCurrencyEff(Vec3 posSpawn, CurrencyType type) {
             if (coin) coin->GetScene().Destroy(coin);
         });
         flight.SetTarget(coin);
-        if (bank) {
-            engine::Tweens::Scale(bank, 1.1f, 0.3f)
-                .SetDelay(0.6f)
-                .SetLoops(2, engine::LoopType::Yoyo)
-                .SetEase(engine::Ease::InBack)
-                .SetTarget(bank);
-        }
         effects_.push_back(coin);
+    }
+    // The bank pulses as the coins land: one pulse at a time, from its own size.
+    // Pulses laid over each other (one per coin, or a burst during the last
+    // burst's pulse) each start from wherever the others have left the button,
+    // and over a few hundred bottles it grew to many times the screen.
+    if (bank && !bankPulse_) {
+        bankPulse_ = engine::Tweens::Scale(bank, 1.1f, 0.3f)
+                         .SetDelay(0.6f)
+                         .SetLoops(2, engine::LoopType::Yoyo)
+                         .SetEase(engine::Ease::InBack)
+                         .SetTarget(bank);
     }
 }
 

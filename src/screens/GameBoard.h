@@ -145,6 +145,7 @@ private:
 
     int starsShown_ = 3;
     std::vector<engine::Ref<engine::GameObject>> effects_;
+    engine::Tween bankPulse_;  // the bank button's pulse while coins land in it
 };
 
 // The controller's services while the play screen is up: the economy's answers

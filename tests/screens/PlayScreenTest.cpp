@@ -416,6 +416,28 @@ TEST_F(PlayScreen, WinningFillsThePotAndOpensTheResultScreen) {
     EXPECT_FALSE(game::GameWinDialog::Ins());
 }
 
+TEST_F(PlayScreen, TheBankPulsesFromItsOwnSizeHoweverOftenCoinsFlyIn) {
+    // Bursts of coins land while the last burst's pulse still runs, as bottles
+    // are completed in quick succession, level after level.
+    GameBoard& board = Board();
+    const Ref<GameObject> bank = ObjectOf(board.btnBank);
+    ASSERT_TRUE(bank);
+    float smallest = 1, largest = 1;
+    for (int burst = 0; burst < 40; ++burst) {
+        board.GetCurrencyEff({360, 640, 0}, game::CurrencyType::Coin);
+        for (int f = 0; f < 3 + burst % 50; ++f) {
+            driver_->Step(1);
+            smallest = std::min(smallest, bank->GetLocalScale().x);
+            largest = std::max(largest, bank->GetLocalScale().x);
+        }
+    }
+    driver_->StepSeconds(3);
+    EXPECT_FLOAT_EQ(bank->GetLocalScale().x, 1.0f) << "back to its size";
+    EXPECT_GT(largest, 1.05f) << "it pulses";
+    EXPECT_LE(largest, 1.1f + 1e-3f);
+    EXPECT_GE(smallest, 0.98f);
+}
+
 TEST_F(PlayScreen, PropHintOnItsTeachingLevelStopsAtThePress) {
     PlayLevel(6);
     EXPECT_TRUE(Board().IsPronGuidePlaying());
