@@ -146,12 +146,7 @@ void GameBoard::Register() {
 }
 
 void GameBoard::Show() {
-    Ref<yondo::ui::ModMenu> menu = yondo::ui::ModMenu::Ins();
-    if (!menu) {
-        engine::Log::Error("screens", "GameBoard: the menu's UI root is missing");
-        return;
-    }
-    GameBoardUIGroup = menu->Cover(std::vector<std::string>{kTemplate});
+    GameBoardUIGroup = yondo::ui::ModMenu::CoverBoard(kTemplate);
 }
 
 Ref<GameManager> GameBoard::Manager() const {

@@ -55,12 +55,7 @@ void GamePauseDialog::Register() {
 }
 
 void GamePauseDialog::Show() {
-    Ref<yondo::ui::ModMenu> menu = yondo::ui::ModMenu::Ins();
-    if (!menu) {
-        engine::Log::Error("screens", "GamePauseDialog: the menu's UI root is missing");
-        return;
-    }
-    menu->Overlay(std::vector<std::string>{"UI/AlphaBGBlock", kTemplate});
+    yondo::ui::ModMenu::OverlayDialog(kTemplate);
 }
 
 void GamePauseDialog::Awake() {

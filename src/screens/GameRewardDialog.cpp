@@ -127,13 +127,7 @@ void GameRewardDialog::Register() {
 }
 
 void GameRewardDialog::Show(UnLokcItem item, std::function<void()> _callback) {
-    Ref<yondo::ui::ModMenu> menu = yondo::ui::ModMenu::Ins();
-    if (!menu) {
-        engine::Log::Error("screens", "GameRewardDialog: the menu's UI root is missing");
-        return;
-    }
-    menu->Overlay(std::vector<std::string>{"UI/AlphaBGBlock", kTemplate},
-                  {item, std::move(_callback)});
+    yondo::ui::ModMenu::OverlayDialog(kTemplate, yondo::ui::UIArgs{item, std::move(_callback)});
 }
 
 void GameRewardDialog::Awake() {

@@ -70,12 +70,7 @@ void GameWinDialog::Register() {
 }
 
 void GameWinDialog::Show() {
-    Ref<yondo::ui::ModMenu> menu = yondo::ui::ModMenu::Ins();
-    if (!menu) {
-        engine::Log::Error("screens", "GameWinDialog: the menu's UI root is missing");
-        return;
-    }
-    menu->Overlay(std::vector<std::string>{"UI/AlphaBGBlock", kTemplate});
+    yondo::ui::ModMenu::OverlayDialog(kTemplate);
 }
 
 void GameWinDialog::Awake() {

@@ -102,12 +102,7 @@ void LevelBoard::Register() {
 }
 
 void LevelBoard::Show() {
-    Ref<yondo::ui::ModMenu> menu = yondo::ui::ModMenu::Ins();
-    if (!menu) {
-        engine::Log::Error("screens", "LevelBoard: the menu's UI root is missing");
-        return;
-    }
-    menu->Cover(std::vector<std::string>{kTemplate});
+    yondo::ui::ModMenu::CoverBoard(kTemplate);
 }
 
 void LevelBoard::Awake() {

@@ -137,12 +137,7 @@ void MainBoard::Register() {
 }
 
 void MainBoard::Show() {
-    Ref<yondo::ui::ModMenu> menu = yondo::ui::ModMenu::Ins();
-    if (!menu) {
-        engine::Log::Error("screens", "MainBoard: the menu's UI root is missing");
-        return;
-    }
-    MainBoardUIGroup = menu->Cover(std::vector<std::string>{kTemplate});
+    MainBoardUIGroup = yondo::ui::ModMenu::CoverBoard(kTemplate);
 }
 
 void MainBoard::Awake() {

@@ -313,12 +313,7 @@ void ShopDialog::Register() {
 }
 
 void ShopDialog::Show() {
-    Ref<yondo::ui::ModMenu> menu = yondo::ui::ModMenu::Ins();
-    if (!menu) {
-        engine::Log::Error("screens", "ShopDialog: the menu's UI root is missing");
-        return;
-    }
-    menu->Cover(std::vector<std::string>{kTemplate});
+    yondo::ui::ModMenu::CoverBoard(kTemplate);
 }
 
 void ShopDialog::OnUIShowArgs(const yondo::ui::UIArgs& args) {
@@ -521,13 +516,8 @@ void ShopDialog::OnFreeCoinClick() {
 // [SECTION] Unlock dialog
 
 void UnlockItemDialog::Show(int price, int id, UnlockType type) {
-    Ref<yondo::ui::ModMenu> menu = yondo::ui::ModMenu::Ins();
-    if (!menu) {
-        engine::Log::Error("screens", "UnlockItemDialog: the menu's UI root is missing");
-        return;
-    }
-    menu->Overlay(std::vector<std::string>{"UI/AlphaBGBlock", kTemplate},
-                  yondo::ui::UIArgs{price, id, static_cast<int>(type)});
+    yondo::ui::ModMenu::OverlayDialog(kTemplate,
+                                      yondo::ui::UIArgs{price, id, static_cast<int>(type)});
 }
 
 void UnlockItemDialog::Awake() {

@@ -50,13 +50,7 @@ void TolmoAdDialog::Register() {
 void TolmoAdDialog::Show(std::function<void(bool)> onReward) {
     AdsModule* ads = Ads();
     if (!ads || !ads->GetTolmoAdInfo()) return;
-    Ref<yondo::ui::ModMenu> menu = yondo::ui::ModMenu::Ins();
-    if (!menu) {
-        engine::Log::Error("screens", "TolmoAdDialog: the menu's UI root is missing");
-        return;
-    }
-    menu->Overlay(std::vector<std::string>{"UI/AlphaBGBlock", kTemplate},
-                  yondo::ui::UIArgs{std::move(onReward)});
+    yondo::ui::ModMenu::OverlayDialog(kTemplate, yondo::ui::UIArgs{std::move(onReward)});
 }
 
 void TolmoAdDialog::Awake() {
