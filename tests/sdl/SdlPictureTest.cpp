@@ -138,6 +138,183 @@ TEST_F(SdlPictureTest, NineSliceKeepsBordersAndRotationTurnsAboutThePivot) {
     EXPECT_TRUE(Near(off->PixelAt(250, 660), Color::Black()));  // where the unturned bar would be
 }
 
+// An L of two colours on a 3x2 grid of cells: red down the left column, green
+// along the bottom row, the rest empty. No turn or mirror maps it onto itself,
+// so a picture turned or flipped the wrong way shows.
+TEST_F(SdlPictureTest, TurnedAndMirroredPicturesShowEveryCellWhereItBelongs) {
+    Write("UI/L.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="80">
+        <rect width="40" height="80" fill="#FF0000"/><rect x="40" y="40" width="80" height="40" fill="#00FF00"/></svg>)");
+    library_ = std::make_unique<SpriteLibrary>(root_.string());
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, back = Color::Black();
+    const Color cells[2][3] = {{red, back, back}, {red, green, green}};  // rows top-down
+    // Turned about their centres; the odd one lands on whole pixels only when turned a quarter.
+    const Rect rects[] = {{240, 560, 240, 160}, {241, 561, 239, 159}};
+    for (const Rect& rect : rects) {
+        const Vec2 pivot{rect.CenterX(), rect.CenterY()};
+        const double cellW = rect.width / 3, cellH = rect.height / 2;
+        for (float degrees : {0.0f, 90.0f, -90.0f, 180.0f, 270.0f, 30.0f, -45.0f}) {
+            for (bool mirror : {false, true}) {
+                auto off = Paint(720, 1280, [&](Renderer& r) {
+                    SpriteDraw d = Sprite("L", rect);
+                    d.transform = Affine2::RotateAbout(pivot, degrees);
+                    if (mirror) {
+                        d.transform = d.transform * Affine2::Translate(pivot.x, pivot.y) *
+                                      Affine2::Scale(-1, 1) *
+                                      Affine2::Translate(-pivot.x, -pivot.y);
+                    }
+                    r.DrawSprite(d);
+                });
+                std::string what = std::to_string(static_cast<int>(degrees)) + " degrees" +
+                                   (mirror ? ", mirrored" : "") + ", " +
+                                   std::to_string(static_cast<int>(rect.width)) + " wide";
+                // Every third window pixel, back through the turn (and mirror) to the cell it
+                // shows; pixels near a cell's edge may sample either side and are skipped.
+                const double turn = -degrees * 3.14159265358979 / 180;
+                int wrong = 0, checked = 0;
+                std::string first;
+                for (int y = 440; y < 840; y += 3) {
+                    for (int x = 160; x < 560; x += 3) {
+                        double cx = x + 0.5 - pivot.x, cy = (1280 - (y + 0.5)) - pivot.y;
+                        double lx = cx * std::cos(turn) - cy * std::sin(turn);
+                        double ly = cx * std::sin(turn) + cy * std::cos(turn);
+                        if (mirror) lx = -lx;
+                        double fromLeft = lx + rect.width / 2, fromTop = rect.height / 2 - ly;
+                        double col = std::floor(fromLeft / cellW),
+                               row = std::floor(fromTop / cellH);
+                        double inX = fromLeft - col * cellW, inY = fromTop - row * cellH;
+                        bool inside = col >= 0 && col < 3 && row >= 0 && row < 2;
+                        bool nearEdge = inX < 3 || inX > cellW - 3 || inY < 3 || inY > cellH - 3;
+                        bool nearBox = col >= -1 && col <= 3 && row >= -1 && row <= 2;
+                        if (nearEdge && nearBox) continue;
+                        Color want =
+                            inside ? cells[static_cast<int>(row)][static_cast<int>(col)] : back;
+                        ++checked;
+                        if (!Near(off->PixelAt(x, y), want, 0.1f) && !wrong++) {
+                            first = std::to_string(x) + "," + std::to_string(y);
+                        }
+                    }
+                }
+                EXPECT_GT(checked, 10000) << what;
+                EXPECT_EQ(wrong, 0) << what << "; first wrong window pixel " << first;
+                if (std::fmod(degrees, 90.0f) != 0) continue;
+                // Turned a quarter, the picture covers exactly its turned rectangle.
+                bool quarter = std::fmod(degrees, 180.0f) != 0;
+                double w = quarter ? rect.height : rect.width,
+                       h = quarter ? rect.width : rect.height;
+                int x0 = static_cast<int>(std::lround(pivot.x - w / 2));
+                int y0 = static_cast<int>(std::lround(1280 - pivot.y - h / 2));
+                int x1 = x0 + static_cast<int>(w), y1 = y0 + static_cast<int>(h);
+                EXPECT_EQ(Inked(*off, 0, 0, 720, 1280, back), Inked(*off, x0, y0, x1, y1, back))
+                    << what << ": ink outside " << x0 << "," << y0 << " - " << x1 << "," << y1;
+                // Its corner cells are whole: red (or green) right up to the rectangle's edges.
+                int inkedCorners = 0;
+                for (auto [x, y] :
+                     {std::pair{x0, y0}, {x1 - 1, y0}, {x0, y1 - 1}, {x1 - 1, y1 - 1}})
+                    inkedCorners += !Near(off->PixelAt(x, y), back, 0.5f);
+                EXPECT_EQ(inkedCorners, 3) << what;
+            }
+        }
+    }
+}
+
+// Copies much larger than the window are cut to the part that shows before
+// SDL stretches them, which must not change that part.
+TEST_F(SdlPictureTest, OversizedPicturesShowTheSamePixelsCutAsWhole) {
+    // Soft edges, thin lines and a gradient: any shift of the sampling shows.
+    Write("UI/Busy.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="60">
+        <defs><linearGradient id="g"><stop offset="0" stop-color="#2040FF"/>
+        <stop offset="1" stop-color="#FFD020"/></linearGradient></defs>
+        <rect width="90" height="60" fill="url(#g)"/>
+        <circle cx="30" cy="25" r="17" fill="#FF3060" fill-opacity="0.7"/>
+        <path d="M5 55 L85 8 M10 5 L80 50" stroke="#FFFFFF" stroke-width="1.3"/></svg>)svg");
+    library_ = std::make_unique<SpriteLibrary>(root_.string());
+    struct Case {
+        const char* what;
+        int w, h;
+        Rect rect;
+        float degrees;
+        bool flip;
+        std::optional<Rect> clip;
+    } cases[] = {
+        {"plain", 720, 1280, {-900, -1300, 2700, 3100}, 0, false, {}},
+        {"flipped", 720, 1280, {-700, -500, 2300, 1900}, 0, true, {}},
+        {"turned", 720, 1280, {-800, -300, 2500, 1700}, 90, false, {}},
+        {"turned back, flipped", 720, 1280, {-600, -900, 1700, 2900}, -90, true, {}},
+        {"letterboxed", 900, 1000, {-900, -1300, 2700, 3100}, 0, false, {}},
+        {"in a clip", 720, 1280, {150, 250, 900, 700}, 0, false, Rect{200, 300, 300, 400}},
+        {"fractional scale", 1080, 1920, {-333.3f, -517.7f, 1811, 2607}, 0, false, {}},
+    };
+    for (const Case& c : cases) {
+        auto draw = [&](Renderer& r) {
+            if (c.clip) r.PushClip(*c.clip);
+            SpriteDraw d = Sprite("Busy", c.rect);
+            d.flipX = c.flip;
+            d.transform = Affine2::RotateAbout({c.rect.CenterX(), c.rect.CenterY()}, c.degrees);
+            r.DrawSprite(d);
+            if (c.clip) r.PopClip();
+        };
+        std::unique_ptr<SdlOffscreen> shots[2];
+        for (bool cut : {false, true}) {
+            auto& off = shots[cut];
+            off = std::make_unique<SdlOffscreen>(*library_, c.w, c.h);
+            off->GetPainter().SetCutCopies(cut);
+            Renderer r(*library_, off->GetText());
+            r.BeginFrame();
+            draw(r);
+            off->Paint(r.EndFrame());
+        }
+        // Within a few levels: SDL's own stretch drifts by a fraction of a texel
+        // over thousands of pixels, which no cut can follow bit for bit; a cut a
+        // texel off differs by far more.
+        int differ = 0;
+        float worst = 0;
+        for (int y = 0; y < c.h; ++y) {
+            for (int x = 0; x < c.w; ++x) {
+                Color a = shots[0]->PixelAt(x, y), b = shots[1]->PixelAt(x, y);
+                float d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                worst = std::max(worst, d);
+                differ += d > 10.5f / 255;
+            }
+        }
+        EXPECT_EQ(differ, 0) << c.what << ": worst " << worst * 255;
+    }
+}
+
+// A picture scaled to a hundred thousand pixels a side (a runaway tween) paints
+// the part that shows, turned or flipped, without SDL stretching all of it.
+TEST_F(SdlPictureTest, HugePicturesPaintOnlyWhatShows) {
+    const Color white = Color::White(), black = Color::Black();
+    struct Case {
+        float degrees;
+        bool flip;
+        // Left and right of the window's centre, or above and below it when turned a quarter.
+        Color first, second;
+    } cases[] = {
+        {0, false, white, black},  {0, true, black, white},    {180, false, black, white},
+        {90, false, black, white}, {-90, false, white, black}, {-90, true, black, white},
+        {30, false, white, black},
+    };
+    const float side = 100000;
+    const Rect rect{360 - side / 2, 640 - side / 2, side, side};
+    for (const Case& c : cases) {
+        auto off = Paint(720, 1280, [&](Renderer& r) {
+            SpriteDraw d = Sprite("Half", rect);
+            d.flipX = c.flip;
+            d.transform = Affine2::RotateAbout({360, 640}, c.degrees);
+            r.DrawSprite(d);
+            // A small picture over it still shows.
+            r.DrawSprite(Sprite("Red", {600, 1100, 50, 50}));
+        });
+        std::string what = std::to_string(static_cast<int>(c.degrees)) + (c.flip ? " flipped" : "");
+        bool quarter = c.degrees == 90 || c.degrees == -90;
+        std::pair<int, int> first = quarter ? std::pair{360, 400} : std::pair{200, 640};
+        std::pair<int, int> second = quarter ? std::pair{360, 880} : std::pair{520, 640};
+        EXPECT_TRUE(Near(off->PixelAt(first.first, first.second), c.first)) << what;
+        EXPECT_TRUE(Near(off->PixelAt(second.first, second.second), c.second)) << what;
+        EXPECT_TRUE(Near(off->PixelAt(625, 155), {1, 0, 0, 1})) << what;
+    }
+}
+
 TEST_F(SdlPictureTest, TextShowsInBothScriptsAndStaysInsideItsClip) {
     if (!FindGameFont().path.size()) GTEST_SKIP() << "fonts-noto-cjk is not installed";
     TextStyle style;

@@ -35,6 +35,7 @@ public:
     // A pixel of the last picture, window coordinates (top-left origin).
     Color PixelAt(int x, int y) const;
     const SdlPainter::Stats& GetLastStats() const { return painter_->GetLastStats(); }
+    SdlPainter& GetPainter() { return *painter_; }
     // The picture cache, for tests and stats.
     const SdlSprites& GetSprites() const { return *sprites_; }
 

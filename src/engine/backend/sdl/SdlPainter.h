@@ -31,6 +31,10 @@ public:
     };
     const Stats& GetLastStats() const { return stats_; }
 
+    // Copies reaching out of the window are cut down to what can show before
+    // SDL sees them. Off paints them whole, as SDL would, to compare against.
+    void SetCutCopies(bool on) { cutCopies_ = on; }
+
 private:
     void PaintSprite(const SpriteDraw& d);
     // The texture a sprite call draws with, rasterised near the size it shows at.
@@ -42,10 +46,16 @@ private:
     // when the texture changes.
     void Queue(const Mesh& mesh, SDL_Texture* texture);
     void Flush();
-    // Draws one quad as a plain (possibly flipped) rectangle copy when it is
-    // axis-aligned in the window with one colour: the software renderer blits
-    // those many times faster than it fills triangles. False when it is not such a quad.
+    // Draws one quad as a rectangle copy (flipped or turned a quarter as need
+    // be) when it is axis-aligned in the window with one colour: the software
+    // renderer blits those many times faster than it fills triangles. Such
+    // quads must not go as triangles anyway: SDL's software renderer copies a
+    // pair that makes a window rectangle by itself and ignores a quarter turn
+    // of the texture on it. False when it is not such a quad.
     bool TryCopy(const MeshVertex* quad, SDL_Texture* texture);
+    // Draws a turned quad (a parallelogram) as tiles of the part that can
+    // reach the window. False when it is no parallelogram.
+    bool QueueTurnedQuad(const MeshVertex* quad, SDL_Texture* texture);
     void SetClip(const std::optional<Rect>& clip);
 
     SDL_Renderer* renderer_;
@@ -53,6 +63,7 @@ private:
     SdlSprites& sprites_;
     SdlText& text_;
     Viewport viewport_;
+    int targetW_ = 0, targetH_ = 0;  // the renderer's output, window pixels
     Affine2 toWindow_;
     Stats stats_;
 
@@ -63,6 +74,7 @@ private:
     std::optional<Rect> clip_;
     SDL_Rect clipRect_{};  // clip_ in window pixels, as set on the renderer
     bool clipSet_ = false;
+    bool cutCopies_ = true;
 };
 
 }  // namespace engine
