@@ -198,17 +198,26 @@ TEST_F(SdlWindowTest, SoundPlaysOnTheDummyDevice) {
     EXPECT_FALSE(music->IsPlaying());
 }
 
+// With no device the game plays on silently, says so once, and leaves nothing
+// running that keeps looking for one: with ALSA and no sound card, SDL's
+// device watcher used to fill the log with ALSA's complaints every few seconds.
 TEST(SdlAudio, NoSoundCardMeansSilenceNotFailure) {
     const char* old = std::getenv("SDL_AUDIODRIVER");
     std::string saved = old ? old : "";
-    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-    LogCapture log;
-    {
+    for (const char* driver : {"no_such_driver", "alsa"}) {
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        LogCapture log;
         double now = 0;
         SdlAudioDevice device([&] { return now; });
-        EXPECT_FALSE(device.Open());
+        if (device.Open()) {
+            EXPECT_STREQ(driver, "alsa");  // this machine has a sound card: nothing to see
+            continue;
+        }
         EXPECT_FALSE(device.IsAudible());
         EXPECT_STREQ(device.GetName(), "silent");
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << driver << ": SDL's audio is still up";
+        EXPECT_EQ(log.Count("no audio output"), 1) << driver;
+        EXPECT_LE(log.Count("alsa: "), 1) << driver;
         AudioClipInfo info{"Audio/click", TUBESORT_ASSET_DIR "/Audio/click.wav", 0.09};
         EXPECT_TRUE(device.Load({1}, info));
         int voice = device.Play({1}, 1, false);
@@ -217,7 +226,6 @@ TEST(SdlAudio, NoSoundCardMeansSilenceNotFailure) {
         now = 1;
         EXPECT_FALSE(device.IsPlaying(voice));
     }
-    EXPECT_EQ(log.Count("playing silently"), 1);
     if (old)
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else

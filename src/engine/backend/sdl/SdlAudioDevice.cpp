@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -14,9 +17,13 @@ namespace engine {
 namespace {
 
 // ALSA prints its own complaints straight to stderr (a machine without a sound
-// card gets eight lines of them). They belong in the log file beside SDL's
-// one-line summary, so its error handler is pointed at the log before SDL
-// opens the library; SDL then loads the same, already-open copy.
+// card gets dozens of lines of them). They belong in the log file, so its
+// error handler is pointed at the log before SDL opens the library; SDL then
+// loads the same, already-open copy. While the device opens they are held:
+// when it cannot open, one line saying so is all that is worth keeping.
+std::mutex alsaMutex;                          // SDL's device watcher may complain from its thread
+std::vector<std::string>* alsaHeld = nullptr;  // where complaints go while the device opens
+
 extern "C" void LogAlsaError(const char* file, int line, const char* function, int err,
                              const char* format, ...) {
     char text[512];
@@ -24,8 +31,31 @@ extern "C" void LogAlsaError(const char* file, int line, const char* function, i
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    Log::Info("alsa", std::string(function ? function : "?") + ": " + text);
+    std::string message = std::string(function ? function : "?") + ": " + text;
+    {
+        std::lock_guard lock(alsaMutex);
+        if (alsaHeld) return alsaHeld->push_back(std::move(message));
+    }
+    Log::Info("alsa", message);
 }
+
+// Holds ALSA's complaints for as long as it lives.
+class HeldAlsaComplaints {
+public:
+    HeldAlsaComplaints() {
+        std::lock_guard lock(alsaMutex);
+        alsaHeld = &lines_;
+    }
+    ~HeldAlsaComplaints() { Take(); }
+    std::vector<std::string> Take() {
+        std::lock_guard lock(alsaMutex);
+        alsaHeld = nullptr;
+        return std::move(lines_);
+    }
+
+private:
+    std::vector<std::string> lines_;
+};
 
 void QuietAlsa() {
     static const bool done = [] {
@@ -59,21 +89,30 @@ SdlAudioDevice::~SdlAudioDevice() {
 bool SdlAudioDevice::Open() {
     if (open_) return true;
     QuietAlsa();
+    HeldAlsaComplaints complaints;
+    std::string why;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning("sdl", std::string("audio: no sound device (") + SDL_GetError() +
-                                "); playing silently");
-        return false;
+        why = SDL_GetError();
+    } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        why = Mix_GetError();
+        // While SDL's audio is up it looks for new devices every few seconds,
+        // and ALSA complains at every look: with no device, give it up.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+        audioInit_ = true;
+        for (const std::string& line : complaints.Take()) Log::Info("alsa", line);
+        Mix_AllocateChannels(kChannels);
+        channelVoice_.assign(kChannels, 0);
+        open_ = true;
+        return true;
     }
-    audioInit_ = true;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Warning("sdl", std::string("audio: cannot open the mixer (") + Mix_GetError() +
-                                "); playing silently");
-        return false;
+    std::vector<std::string> lines = complaints.Take();
+    Log::Warning("sdl", "audio: no audio output (" + why + "); playing silently");
+    if (!lines.empty()) {
+        Log::Info("alsa", std::to_string(lines.size()) +
+                              " complaints while looking for a device, the first: " + lines[0]);
     }
-    Mix_AllocateChannels(kChannels);
-    channelVoice_.assign(kChannels, 0);
-    open_ = true;
-    return true;
+    return false;
 }
 
 bool SdlAudioDevice::Load(AudioClip clip, const AudioClipInfo& info) {

@@ -19,7 +19,8 @@ public:
     explicit SdlAudioDevice(std::function<double()> now);
     ~SdlAudioDevice() override;
 
-    // Opens the sound card. False (logged once) when there is none.
+    // Opens the sound card. False (logged once) when there is none; SDL's
+    // audio is then shut again, so nothing goes on looking for one.
     bool Open();
 
     const char* GetName() const override { return open_ ? "sdl_mixer" : "silent"; }
