@@ -296,143 +296,123 @@ SolveResult BestFirst(const Board& start, double weight, std::size_t maxNodes) {
 
 // Boards one dive has seen, by their hash alone: the sum over the bottles
 // (Board::Hash), so bottle order does not matter and no board is sorted or
-// stored. The table stays with its thread from one dive to the next and is
-// never cleared: a slot counts only when it carries the current dive's
-// stamp. Two boards of one dive sharing all 64 bits (odds near n^2 / 2^64)
-// would make the second look seen; every list found is replayed anyway.
+// stored. The table stays with its thread from one dive to the next; each
+// dive empties just the slots it filled, so a short dive stays within a
+// few cache lines even after a long one made the table large. Two boards
+// of one dive sharing all 64 bits (odds near n^2 / 2^64) would make the
+// second look seen; every list found is replayed anyway.
 class SeenBoards {
 public:
     void Start() {
-        NextStamp();
+        for (std::uint32_t i : filled_) slots_[i] = 0;
+        filled_.clear();
         mask_ = kFirstSize - 1;
         if (slots_.size() < kFirstSize) slots_.resize(kFirstSize);
-        count_ = 0;
     }
     // False when the board was seen already in this dive.
     bool Add(std::uint64_t hash) {
-        if ((count_ + 1) * 2 > mask_ + 1) Grow();
-        for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
-            Slot& slot = slots_[i];
-            if (slot.stamp != stamp_) {
-                slot = {hash, stamp_};
-                ++count_;
-                return true;
-            }
-            if (slot.hash == hash) return false;
-        }
+        if ((filled_.size() + 1) * 2 > mask_ + 1) Grow();
+        hash += hash == 0;  // 0 marks a free slot
+        std::size_t i = hash & mask_;
+        // The table is at most half full, so the first slot mostly tells:
+        // one branch that cannot be foreseen, not two.
+        while (slots_[i] != 0 && slots_[i] != hash) i = (i + 1) & mask_;
+        if (slots_[i] == hash) return false;
+        slots_[i] = hash;
+        filled_.push_back(static_cast<std::uint32_t>(i));
+        return true;
     }
-    std::size_t Size() const { return count_; }
+    std::size_t Size() const { return filled_.size(); }
 
 private:
-    // Each dive starts on the first slots only, so a short one stays within
-    // a few cache lines even after a long one made the table large.
-    static constexpr std::size_t kFirstSize = 4096;
-    struct Slot {
-        std::uint64_t hash = 0;
-        std::uint32_t stamp = 0;
-    };
-    void NextStamp() {
-        if (++stamp_ == 0) {  // wrapped round: old stamps would come back to life
-            std::fill(slots_.begin(), slots_.end(), Slot{});
-            stamp_ = 1;
-        }
-    }
-    // Twice the slots in use: what this dive has is put back under a new
-    // stamp, which empties every other slot at once.
+    static constexpr std::size_t kFirstSize = 2048;  // 16 KB
+    // Twice the slots in use: what this dive has moves over to them.
     void Grow() {
         moving_.clear();
-        for (std::size_t i = 0; i <= mask_; ++i)
-            if (slots_[i].stamp == stamp_) moving_.push_back(slots_[i].hash);
+        for (std::uint32_t i : filled_) {
+            moving_.push_back(slots_[i]);
+            slots_[i] = 0;
+        }
+        filled_.clear();
         mask_ = mask_ * 2 + 1;
         if (slots_.size() <= mask_) slots_.resize(mask_ + 1);
-        NextStamp();
         for (std::uint64_t hash : moving_) {
             std::size_t i = hash & mask_;
-            while (slots_[i].stamp == stamp_) i = (i + 1) & mask_;
-            slots_[i] = {hash, stamp_};
+            while (slots_[i] != 0) i = (i + 1) & mask_;
+            slots_[i] = hash;
+            filled_.push_back(static_cast<std::uint32_t>(i));
         }
     }
 
-    std::vector<Slot> slots_;
+    std::vector<std::uint64_t> slots_;   // a board's hash, 0 when free
+    std::vector<std::uint32_t> filled_;  // the slots this dive filled
     std::vector<std::uint64_t> moving_;
     std::size_t mask_ = 0;
-    std::uint32_t stamp_ = 0;
-    std::size_t count_ = 0;
 };
+
+// All ones when `yes`, else zero: for choosing without a branch, since in
+// the dive which way a test goes is as good as random.
+inline std::uint32_t AllIf(bool yes) {
+    return 0u - static_cast<std::uint32_t>(yes);
+}
 
 // A board as the dive keeps it: the bottle words in the level's order and,
 // kept up to date move by move, what the move rule and the lower bound need
 // of each bottle and each colour. A move changes two bottles, so the board
-// after it is this one copied with two bottles redone, never read afresh.
+// after it is this one copied with two bottles redone, never read afresh;
+// it is kept within 256 bytes, which copy as sixteen vector moves.
 struct DiveBoard {
+    std::uint64_t hash;
+    int bound;  // Board::LowerBound; 0 exactly when the board is won
+    // Bit sets of bottles; walking one from the low bit keeps the level's
+    // bottle order.
+    std::uint32_t complete;
+    std::uint32_t open;                    // neither empty nor full: a target for their top colour
+    std::uint32_t mixed;                   // the top ball rests on another colour
+    std::uint32_t showing[kMaxColor + 1];  // by the colour on top (0: the empty bottles)
     BottleWord word[MAX_BOTTLES];
     std::uint8_t size[MAX_BOTTLES];
     std::uint8_t top[MAX_BOTTLES];      // 0 for an empty bottle
     std::uint8_t run[MAX_BOTTLES];      // balls of the bottom colour at the bottom
-    std::uint8_t sum[kMaxColor + 1];    // balls in bottom runs, by colour
     std::uint16_t runs[kMaxColor + 1];  // bottom runs by length, a nibble each, by colour
-    // Bottles with room, by the colour on top (0: the empty ones), as bit
-    // sets: walking one from the low bit keeps the level's bottle order.
-    std::uint32_t room[kMaxColor + 1];
-    std::uint32_t sources;  // bottles a ball may leave: not empty, not complete
-    std::uint64_t hash;
-    int count;
-    int bound;  // Board::LowerBound; 0 exactly when the board is won
 
     // Runs of one colour are counted in a word, a nibble per run length (1
-    // in the low nibble): the highest non-zero nibble is the longest run.
+    // in the low nibble, none for 0): the highest non-zero nibble is the
+    // longest run.
     static unsigned One(int run) { return (1u << (4 * run)) >> 4; }
-    static int Longest(unsigned runs) { return Board::Size(static_cast<BottleWord>(runs)); }
+    static int Longest(unsigned runs) {
+        const int bits = 32 - __builtin_clz(runs | 1) - (runs == 0);
+        return (bits + 3) / 4;
+    }
+    // Balls in a bottle: its non-zero nibbles, as they fill from the bottom.
+    static int Balls(unsigned w) {
+        const unsigned any = (w | w >> 1 | w >> 2 | w >> 3) & 0x1111u;
+        return static_cast<int>((any * 0x1111u) >> 12 & 0xF);
+    }
 
     explicit DiveBoard(const Board& b) {
         std::memset(this, 0, sizeof *this);
-        count = b.Count();
         hash = b.Hash();
-        std::uint32_t colours = 0;
-        for (int i = 0; i < count; ++i) {
-            BottleWord w = b.At(i);
-            word[i] = w;
-            int n = Board::Size(w);
-            size[i] = static_cast<std::uint8_t>(n);
-            if (n < BOTTLE_CAPACITY) room[Board::Top(w)] |= 1u << i;
-            if (n == 0) continue;
-            top[i] = static_cast<std::uint8_t>(Board::Top(w));
-            run[i] = static_cast<std::uint8_t>(Board::BottomRun(w));
-            if (run[i] != BOTTLE_CAPACITY) sources |= 1u << i;
-            int c = w & 0xF;
-            bound += n - run[i];
-            sum[c] = static_cast<std::uint8_t>(sum[c] + run[i]);
-            runs[c] = static_cast<std::uint16_t>(runs[c] + One(run[i]));
-            colours |= 1u << c;
+        for (int i = 0; i < b.Count(); ++i) {
+            Put(i, b.At(i));
+            bound += size[i];
         }
-        for (; colours; colours &= colours - 1) {
-            int c = __builtin_ctz(colours);
-            bound += sum[c] - Longest(runs[c]);
-        }
+        for (int c = 1; c <= kMaxColor; ++c) bound -= Longest(runs[c]);
     }
 
-    // The bound after the top ball of bottle `f` lands on `t`.
+    // The bound after the top ball of bottle `f` lands on `t`. The bound is
+    // the balls less, for each colour, its longest bottom run (every ball
+    // above a bottom run, and every bottom run but its colour's longest,
+    // must move), so only the runs of the ball's colour matter: the run
+    // it leaves shortens unless it rested on another colour, and the one
+    // it lands on lengthens unless it lands on another colour (an empty
+    // bottle starts one).
     int BoundAfter(int f, int t) const {
-        int c = top[f];
-        unsigned r = runs[c];
-        int s = sum[c];
-        int b = bound - (s - Longest(r));
-        if (size[f] > run[f]) {
-            --b;  // the ball sat on another colour
-        } else {  // the top of a one-colour stack: its run shortens
-            r = r - One(run[f]) + One(run[f] - 1);
-            --s;
-        }
-        if (size[t] == 0) {
-            r += One(1);
-            ++s;
-        } else if (size[t] == run[t]) {  // onto a one-colour stack of its colour
-            r = r - One(run[t]) + One(run[t] + 1);
-            ++s;
-        } else {
-            ++b;  // lands above another colour
-        }
-        return b + s - Longest(r);
+        const unsigned r = runs[top[f]];
+        unsigned after = r;
+        after += (One(run[f] - 1) - One(run[f])) & ~AllIf(mixed >> f & 1);
+        after += (One(run[t] + 1) - One(run[t])) & ~AllIf(mixed >> t & 1);
+        return bound + Longest(r) - Longest(after);
     }
 
     // The words of bottles `f` and `t` after the move, and the hash after it.
@@ -442,50 +422,53 @@ struct DiveBoard {
     BottleWord Dropped(int f, int t) const {
         return static_cast<BottleWord>(word[t] | (top[f] << (4 * size[t])));
     }
-    // `wordHash` holds Board::WordHash of every word.
-    std::uint64_t HashAfter(int f, int t, const std::uint64_t* wordHash) const {
-        return hash - wordHash[word[f]] - wordHash[word[t]] + wordHash[Lifted(f)] +
-               wordHash[Dropped(f, t)];
+    // Worked out rather than looked up: a table of every word's hash is
+    // half a megabyte, and its lines kept missing the cache.
+    std::uint64_t HashAfter(int f, int t) const {
+        return hash - Board::WordHash(word[f]) - Board::WordHash(word[t]) +
+               Board::WordHash(Lifted(f)) + Board::WordHash(Dropped(f, t));
     }
 
     // Plays the move whose bound BoundAfter gave and hash HashAfter.
     void Play(int f, int t, int boundAfter, std::uint64_t hashAfter) {
-        const int c = top[f];
-        const BottleWord fw = word[f], tw = word[t];
-        // The ball leaves f.
-        const int fn = size[f] - 1;
-        room[c] &= ~(1u << f);
-        if (run[f] > fn) {  // it was part of the bottom run
-            runs[c] = static_cast<std::uint16_t>(runs[c] - One(run[f]) + One(fn));
-            --sum[c];
-            run[f] = static_cast<std::uint8_t>(fn);
-        }
-        const BottleWord lifted = static_cast<BottleWord>(fw & ~(0xF << (4 * fn)));
-        word[f] = lifted;
-        size[f] = static_cast<std::uint8_t>(fn);
-        top[f] = static_cast<std::uint8_t>(fn == 0 ? 0 : (lifted >> (4 * (fn - 1))) & 0xF);
-        room[top[f]] |= 1u << f;
-        if (fn == 0) sources &= ~(1u << f);
-        // It lands on t.
-        const int tn = size[t];
-        room[top[t]] &= ~(1u << t);
-        if (run[t] == tn) {  // empty, or a one-colour stack of its colour
-            runs[c] = static_cast<std::uint16_t>(runs[c] - One(run[t]) + One(tn + 1));
-            ++sum[c];
-            run[t] = static_cast<std::uint8_t>(tn + 1);
-        }
-        const BottleWord dropped = static_cast<BottleWord>(tw | (c << (4 * tn)));
-        word[t] = dropped;
-        size[t] = static_cast<std::uint8_t>(tn + 1);
-        top[t] = static_cast<std::uint8_t>(c);
-        if (tn + 1 < BOTTLE_CAPACITY) room[c] |= 1u << t;
-        if (run[t] == BOTTLE_CAPACITY) {
-            sources &= ~(1u << t);
-        } else {
-            sources |= 1u << t;
-        }
+        const BottleWord lifted = Lifted(f), dropped = Dropped(f, t);
+        Take(f);
+        Put(f, lifted);
+        Take(t);
+        Put(t, dropped);
         hash = hashAfter;
         bound = boundAfter;
+    }
+
+    // Bottle `i` leaves the sets and its bottom run the counts (an empty
+    // one counts for nothing: One(0) is 0), or enters them holding `w`.
+    void Take(int i) {
+        const std::uint32_t keep = ~(1u << i);
+        showing[top[i]] &= keep;
+        complete &= keep;
+        open &= keep;
+        mixed &= keep;
+        const int c = word[i] & 0xF;
+        runs[c] = static_cast<std::uint16_t>(runs[c] - One(run[i]));
+    }
+    void Put(int i, BottleWord w) {
+        const int n = Balls(w);
+        const int c = w & 0xF;
+        // The first ball unlike the bottom one ends the run (at most the
+        // balls there are: an empty bottle has none).
+        const unsigned differ = w ^ (c * 0x1111u);
+        const int r = std::min(__builtin_ctz(differ | 0x10000u) / 4, n);
+        const int up = static_cast<int>((unsigned{w} << 4) >> (4 * n) & 0xF);
+        const std::uint32_t bit = 1u << i;
+        word[i] = w;
+        size[i] = static_cast<std::uint8_t>(n);
+        top[i] = static_cast<std::uint8_t>(up);
+        run[i] = static_cast<std::uint8_t>(r);
+        showing[up] |= bit;
+        complete |= bit & AllIf(r == BOTTLE_CAPACITY);
+        open |= bit & AllIf(unsigned(n - 1) < unsigned(BOTTLE_CAPACITY - 1));
+        mixed |= bit & AllIf(n > r);
+        runs[c] = static_cast<std::uint16_t>(runs[c] + One(r));
     }
 };
 
@@ -499,89 +482,125 @@ struct DiveBoard {
 SolveResult Dive(const Board& start, std::size_t maxNodes) {
     SolveResult result;
     if (WonAlready(start, result)) return result;
-    struct Choice {
-        std::uint64_t order;  // the bound, then the two bottles' words: lowest tried first
-        std::uint8_t bound, from, to;
+    // A move to try, as one number that orders the moves, lowest first: the
+    // bound it leads to, then the two bottles' words (so that a level's
+    // solution does not hang on its bottle order), then their places.
+    using Choice = std::uint64_t;
+    auto choice = [](int bound, BottleWord fromWord, BottleWord toWord, int f, int t) {
+        return Choice(bound) << 48 | Choice(fromWord) << 32 | Choice(toWord) << 16 |
+               Choice(f) << 8 | Choice(t);
     };
+    // Lists of up to this many moves are searched for their best as a
+    // whole, padded, without a branch per move.
+    constexpr int kShortList = 8;
+    // At most this many moves from one board, and room for the padding.
+    constexpr std::size_t kMostMoves = std::size_t{MAX_BOTTLES} * (MAX_BOTTLES - 1) + kShortList;
     struct Frame {
         DiveBoard board;
-        std::uint32_t begin;  // this board's moves in `choices`
-        std::uint32_t next;   // one past the next to try: they are taken from the end
-        Move taken;           // the move that left this board, while a child is on the path
+        std::uint32_t begin;  // this board's untried moves in `choices`
+        std::uint32_t end;
+        std::uint8_t from, to;  // the move that left this board, while a child is on the path
     };
+    static_assert(sizeof(Frame) <= 256, "a frame copies as sixteen vector moves");
     thread_local SeenBoards seen;
-    thread_local std::vector<Choice> choices;  // the untried moves of every board on the path
+    // The untried moves of every board on the path, sized ahead so that
+    // listing a board's moves never grows it.
+    thread_local std::vector<Choice> choices;
     thread_local std::vector<Frame> path;
-    static const std::vector<std::uint64_t> wordHashes = [] {
-        std::vector<std::uint64_t> table(std::size_t{1} << 16);
-        for (std::size_t w = 0; w < table.size(); ++w)
-            table[w] = Board::WordHash(static_cast<BottleWord>(w));
-        return table;
-    }();
-    const std::uint64_t* wordHash = wordHashes.data();
     seen.Start();
-    choices.clear();
     path.clear();
-    // Lists the moves of the board on top of the path.
-    auto expand = [&](int backFrom, int backTo) {
+    // Lists the moves of the board on top of the path, but the one straight
+    // back (a ball from `backTo` onto `backFrom`).
+    auto expand = [&](std::uint32_t first, int backFrom, int backTo) {
         Frame& frame = path.back();
         const DiveBoard& b = frame.board;
-        auto begin = static_cast<std::uint32_t>(choices.size());
-        const std::uint32_t firstEmpty = b.room[0] & (0u - b.room[0]);
-        const std::uint32_t back = backFrom >= 0 ? 1u << backFrom : 0u;
-        for (std::uint32_t from = b.sources; from; from &= from - 1) {
-            const int f = __builtin_ctz(from);
-            std::uint32_t targets = b.room[b.top[f]] & ~(1u << f);
-            targets |= b.run[f] != b.size[f] ? firstEmpty : 0u;
-            targets &= f == backTo ? ~back : ~0u;  // not straight back
-            for (; targets; targets &= targets - 1) {
-                const int t = __builtin_ctz(targets);
-                const int bound = b.BoundAfter(f, t);
-                Choice c{std::uint64_t(bound) << 32 | std::uint32_t(b.word[f]) << 16 | b.word[t],
-                         static_cast<std::uint8_t>(bound), static_cast<std::uint8_t>(f),
-                         static_cast<std::uint8_t>(t)};
-                // Insertion sort, the best last. Among equal bounds the order
-                // of the bottles' contents decides, not where they stand, so
-                // a level's solution does not hang on its bottle order.
-                std::size_t k = choices.size();
-                choices.push_back(c);
-                while (k > begin && choices[k - 1].order <= c.order) {
-                    choices[k] = choices[k - 1];
-                    --k;
-                }
-                choices[k] = c;
-            }
+        if (choices.size() < first + kMostMoves) choices.resize(2 * (first + kMostMoves));
+        // The sources for each target first: onto a bottle showing the
+        // ball's colour, from any other showing it; onto the first empty
+        // bottle, from a bottle where the ball sits on another colour.
+        struct Targets {
+            std::uint32_t from;
+            int to;
+        } targets[MAX_BOTTLES + 2];
+        int n = 0;
+        const std::uint32_t back = backTo >= 0 ? 1u << backTo : 0u;
+        for (std::uint32_t to = b.open; to; to &= to - 1) {
+            const int t = __builtin_ctz(to);
+            const std::uint32_t from = b.showing[b.top[t]] & ~b.complete & ~(1u << t);
+            targets[n] = {from & ~(back & AllIf(t == backFrom)), t};
+            n += targets[n].from != 0;
         }
-        frame.begin = begin;
-        frame.next = static_cast<std::uint32_t>(choices.size());
+        if (b.showing[0] != 0) {
+            const int t = __builtin_ctz(b.showing[0]);
+            targets[n] = {b.mixed & ~(back & AllIf(t == backFrom)), t};
+            n += targets[n].from != 0;
+        }
+        targets[n] = {0, 0};
+        // Then every pair in one loop, one turn per move.
+        Choice* const begin = choices.data() + first;
+        Choice* end = begin;
+        for (int k = 0; k < n;) {
+            std::uint32_t& from = targets[k].from;
+            const int t = targets[k].to;
+            const int f = __builtin_ctz(from);
+            *end++ = choice(b.BoundAfter(f, t), b.word[f], b.word[t], f, t);
+            from &= from - 1;
+            k += from == 0;
+        }
+        frame.begin = first;
+        frame.end = static_cast<std::uint32_t>(first + (end - begin));
         ++result.nodes;
     };
-    path.push_back({DiveBoard(start), 0, 0, {}});
+    path.push_back({DiveBoard(start), 0, 0, 0, 0});
     seen.Add(path.back().board.hash);
-    expand(-1, -1);
+    expand(0, -1, -1);
     while (!path.empty()) {
         Frame& top = path.back();
-        if (top.next == top.begin) {
-            choices.resize(top.begin);
+        if (top.end == top.begin) {
             path.pop_back();
             continue;
         }
-        const Choice c = choices[--top.next];
-        const std::uint64_t hash = top.board.HashAfter(c.from, c.to, wordHash);
+        // The best untried move, taken out of the list: most boards have a
+        // handful, and most get only one or two tried.
+        Choice* const begin = choices.data() + top.begin;
+        Choice* const last = choices.data() + --top.end;
+        Choice c = *last;
+        std::ptrdiff_t at = last - begin;
+        if (at < kShortList) {
+            for (int k = 0; k < kShortList; ++k) last[1 + k] = ~Choice{0};
+            for (int k = 0; k < kShortList; ++k) {
+                const bool better = begin[k] < c;
+                c = better ? begin[k] : c;
+                at = better ? k : at;
+            }
+        } else {
+            for (std::ptrdiff_t k = 0; k < last - begin; ++k) {
+                const bool better = begin[k] < c;
+                c = better ? begin[k] : c;
+                at = better ? k : at;
+            }
+        }
+        begin[at] = *last;
+        const int f = static_cast<int>(c >> 8 & 0xFF);
+        const int t = static_cast<int>(c & 0xFF);
+        const int bound = static_cast<int>(c >> 48);
+        const std::uint64_t hash = top.board.HashAfter(f, t);
         if (!seen.Add(hash)) continue;
-        top.taken = {c.from, c.to};
-        if (c.bound == 0) {
+        top.from = static_cast<std::uint8_t>(f);
+        top.to = static_cast<std::uint8_t>(t);
+        if (bound == 0) {
             result.status = SolveStatus::Solved;
-            for (const Frame& frame : path) result.moves.push_back(frame.taken);
+            for (const Frame& frame : path) result.moves.push_back({frame.from, frame.to});
             return result;
         }
         if (seen.Size() >= maxNodes) {
             result.status = SolveStatus::LimitReached;
             return result;
         }
+        const std::uint32_t first = top.end;
         path.push_back(top);  // the child, made in place from its parent
-        path.back().board.Play(c.from, c.to, c.bound, hash);
-        expand(c.from, c.to);
+        path.back().board.Play(f, t, bound, hash);
+        expand(first, f, t);
     }
     result.status = SolveStatus::Unsolvable;
     return result;
