@@ -43,6 +43,28 @@ int DistinctColours(const Board& board) {
     return n;
 }
 
+// For a text of digits, commas, blanks and brackets at most two deep: the
+// same text with its blanks dropped and each inner array made a string
+// element ("[1,2]" for [1, 2]). False for any other text.
+bool QuoteInnerArrays(std::string_view text, std::string& quoted) {
+    int depth = 0;
+    for (char c : text) {
+        if (c == ' ' || (c >= '\t' && c <= '\r')) continue;
+        if (c == '[') {
+            if (++depth > 2) return false;
+            quoted += depth == 2 ? "\"[" : "[";
+        } else if (c == ']') {
+            if (depth == 0) return false;
+            quoted += depth-- == 2 ? "]\"" : "]";
+        } else if ((c >= '0' && c <= '9') || c == ',') {
+            quoted += c;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -64,6 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::vector<int>> again;
     Check(ParseLevelInfo(FormatLevelInfo(bottles), again));
     Check(again == bottles);
+    // Inner arrays read as their compact text does as a string element:
+    // the quick path for plain arrays against the general one.
+    if (std::string quoted; QuoteInnerArrays(text, quoted)) {
+        std::vector<std::vector<int>> general;
+        Check(ParseLevelInfo(quoted, general));
+        Check(general == bottles);
+    }
 
     Board board;
     if (!Board::FromLists(bottles, emptyBottles, board, &error)) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <limits>
 #include <map>
 
 #include "base/Decimal.h"
@@ -14,6 +16,34 @@ namespace {
 // (past the range included) reads as 0.
 int ReadPiece(std::string_view piece) {
     return engine::ParseDecimal<int>(engine::TrimBlanks(piece)).value_or(0);
+}
+
+bool IsBlank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// The usual inner array, blanks, digits and commas between its brackets,
+// read straight into `values` as ParseBottleText reads its compact text:
+// blanks dropped, an empty piece or one past the range reads as 0. False,
+// with `values` untouched, for anything else (signs, nested brackets,
+// other characters), which takes the general path.
+bool ReadPlainBottle(std::string_view inner, std::vector<int>& values) {
+    for (char c : inner)
+        if (!(c >= '0' && c <= '9') && c != ',' && !IsBlank(c)) return false;
+    values.clear();
+    values.reserve(4);
+    constexpr std::uint64_t kMost = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+    std::uint64_t value = 0;
+    for (char c : inner) {
+        if (c == ',') {
+            values.push_back(value > kMost ? 0 : static_cast<int>(value));
+            value = 0;
+        } else if (!IsBlank(c) && value <= kMost) {
+            value = value * 10 + static_cast<unsigned>(c - '0');
+        }
+    }
+    values.push_back(value > kMost ? 0 : static_cast<int>(value));
+    return true;
 }
 
 }  // namespace
@@ -44,7 +74,7 @@ bool ParseLevelInfo(std::string_view text, std::vector<std::vector<int>>& bottle
     bottles.clear();
     std::size_t i = 0;
     auto skipBlanks = [&] {
-        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        while (i < text.size() && IsBlank(text[i])) ++i;
     };
     skipBlanks();
     if (i >= text.size() || text[i] != '[') return fail("the layout is not a JSON array");
@@ -57,24 +87,29 @@ bool ParseLevelInfo(std::string_view text, std::vector<std::vector<int>>& bottle
             skipBlanks();
             if (i >= text.size()) return fail("the layout ends inside the array");
             std::size_t begin = i;
-            std::string element;
+            std::vector<int> values;
             if (text[i] == '"') {
                 std::size_t close = text.find('"', i + 1);
                 if (close == std::string_view::npos) return fail("unterminated string element");
-                element = std::string(text.substr(i + 1, close - i - 1));
+                values = ParseBottleText(text.substr(i + 1, close - i - 1));
                 i = close + 1;
             } else if (text[i] == '[') {
                 std::size_t close = text.find(']', i);
                 if (close == std::string_view::npos) return fail("unterminated bottle array");
-                // Compact text of the inner array, as the game rebuilds it.
-                for (std::size_t k = i; k <= close; ++k)
-                    if (!std::isspace(static_cast<unsigned char>(text[k]))) element += text[k];
+                std::string_view inner = text.substr(i + 1, close - i - 1);
                 i = close + 1;
+                if (!ReadPlainBottle(inner, values)) {
+                    // Compact text of the inner array, as the game rebuilds it.
+                    std::string element = "[";
+                    for (char c : inner)
+                        if (!IsBlank(c)) element += c;
+                    values = ParseBottleText(element + ']');
+                }
             } else {
                 return fail("element at offset " + std::to_string(begin) +
                             " is neither an array nor a string");
             }
-            bottles.push_back(ParseBottleText(element));
+            bottles.push_back(std::move(values));
             skipBlanks();
             if (i < text.size() && text[i] == ',') {
                 ++i;

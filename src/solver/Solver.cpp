@@ -326,8 +326,9 @@ public:
 
 private:
     static constexpr std::size_t kFirstSize = 2048;  // 16 KB
-    // Twice the slots in use: what this dive has moves over to them.
-    void Grow() {
+    // Twice the slots in use: what this dive has moves over to them. Kept
+    // out of line, so that Add stays small enough to inline.
+    [[gnu::noinline]] void Grow() {
         moving_.clear();
         for (std::uint32_t i : filled_) {
             moving_.push_back(slots_[i]);
@@ -366,10 +367,11 @@ struct DiveBoard {
     int bound;  // Board::LowerBound; 0 exactly when the board is won
     // Bit sets of bottles; walking one from the low bit keeps the level's
     // bottle order.
-    std::uint32_t complete;
-    std::uint32_t open;                    // neither empty nor full: a target for their top colour
-    std::uint32_t mixed;                   // the top ball rests on another colour
-    std::uint32_t showing[kMaxColor + 1];  // by the colour on top (0: the empty bottles)
+    std::uint32_t open;   // neither empty nor full: a target for their top colour
+    std::uint32_t mixed;  // the top ball rests on another colour
+    // By the colour on top, the bottles a ball may leave (not complete);
+    // 0: the empty bottles.
+    std::uint32_t showing[kMaxColor + 1];
     BottleWord word[MAX_BOTTLES];
     std::uint8_t size[MAX_BOTTLES];
     std::uint8_t top[MAX_BOTTLES];      // 0 for an empty bottle
@@ -379,7 +381,10 @@ struct DiveBoard {
     // Runs of one colour are counted in a word, a nibble per run length (1
     // in the low nibble, none for 0): the highest non-zero nibble is the
     // longest run.
-    static unsigned One(int run) { return (1u << (4 * run)) >> 4; }
+    static unsigned One(int run) {
+        static constexpr std::uint16_t kOne[] = {0, 0x1, 0x10, 0x100, 0x1000};
+        return kOne[run];
+    }
     static int Longest(unsigned runs) {
         const int bits = 32 - __builtin_clz(runs | 1) - (runs == 0);
         return (bits + 3) / 4;
@@ -445,7 +450,6 @@ struct DiveBoard {
     void Take(int i) {
         const std::uint32_t keep = ~(1u << i);
         showing[top[i]] &= keep;
-        complete &= keep;
         open &= keep;
         mixed &= keep;
         const int c = word[i] & 0xF;
@@ -464,8 +468,7 @@ struct DiveBoard {
         size[i] = static_cast<std::uint8_t>(n);
         top[i] = static_cast<std::uint8_t>(up);
         run[i] = static_cast<std::uint8_t>(r);
-        showing[up] |= bit;
-        complete |= bit & AllIf(r == BOTTLE_CAPACITY);
+        showing[up] |= bit & AllIf(r != BOTTLE_CAPACITY);
         open |= bit & AllIf(unsigned(n - 1) < unsigned(BOTTLE_CAPACITY - 1));
         mixed |= bit & AllIf(n > r);
         runs[c] = static_cast<std::uint16_t>(runs[c] + One(r));
@@ -500,6 +503,7 @@ SolveResult Dive(const Board& start, std::size_t maxNodes) {
         std::uint32_t begin;  // this board's untried moves in `choices`
         std::uint32_t end;
         std::uint8_t from, to;  // the move that left this board, while a child is on the path
+        std::uint8_t picked;    // a move was taken already: the best is no longer last
     };
     static_assert(sizeof(Frame) <= 256, "a frame copies as sixteen vector moves");
     thread_local SeenBoards seen;
@@ -526,7 +530,7 @@ SolveResult Dive(const Board& start, std::size_t maxNodes) {
         const std::uint32_t back = backTo >= 0 ? 1u << backTo : 0u;
         for (std::uint32_t to = b.open; to; to &= to - 1) {
             const int t = __builtin_ctz(to);
-            const std::uint32_t from = b.showing[b.top[t]] & ~b.complete & ~(1u << t);
+            const std::uint32_t from = b.showing[b.top[t]] & ~(1u << t);
             targets[n] = {from & ~(back & AllIf(t == backFrom)), t};
             n += targets[n].from != 0;
         }
@@ -537,21 +541,30 @@ SolveResult Dive(const Board& start, std::size_t maxNodes) {
         }
         targets[n] = {0, 0};
         // Then every pair in one loop, one turn per move.
+        // The best goes last, where the first pick takes it without a search.
         Choice* const begin = choices.data() + first;
         Choice* end = begin;
+        Choice best = ~Choice{0};
+        std::ptrdiff_t at = 0;
         for (int k = 0; k < n;) {
             std::uint32_t& from = targets[k].from;
             const int t = targets[k].to;
             const int f = __builtin_ctz(from);
-            *end++ = choice(b.BoundAfter(f, t), b.word[f], b.word[t], f, t);
+            const Choice c = choice(b.BoundAfter(f, t), b.word[f], b.word[t], f, t);
+            const bool better = c < best;
+            best = better ? c : best;
+            at = better ? end - begin : at;
+            *end++ = c;
             from &= from - 1;
             k += from == 0;
         }
+        if (end != begin) std::swap(begin[at], end[-1]);
         frame.begin = first;
         frame.end = static_cast<std::uint32_t>(first + (end - begin));
+        frame.picked = 0;
         ++result.nodes;
     };
-    path.push_back({DiveBoard(start), 0, 0, 0, 0});
+    path.push_back({DiveBoard(start), 0, 0, 0, 0, 0});
     seen.Add(path.back().board.hash);
     expand(0, -1, -1);
     while (!path.empty()) {
@@ -566,7 +579,9 @@ SolveResult Dive(const Board& start, std::size_t maxNodes) {
         Choice* const last = choices.data() + --top.end;
         Choice c = *last;
         std::ptrdiff_t at = last - begin;
-        if (at < kShortList) {
+        if (!top.picked) {
+            top.picked = 1;
+        } else if (at < kShortList) {
             for (int k = 0; k < kShortList; ++k) last[1 + k] = ~Choice{0};
             for (int k = 0; k < kShortList; ++k) {
                 const bool better = begin[k] < c;

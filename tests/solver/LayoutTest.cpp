@@ -53,6 +53,40 @@ TEST(Layout, LevelInfoTakesArraysAndStrings) {
     }
 }
 
+// An inner array reads as the game reads its compact text (blanks dropped),
+// whichever way the reader takes through it.
+TEST(Layout, LevelInfoArraysReadAsTheirCompactText) {
+    struct Case {
+        const char* inner;
+        const char* compact;
+    };
+    const Case cases[] = {
+        {"[1,2,2,1]", "[1,2,2,1]"},
+        {"[ 1 , 2 ]", "[1,2]"},
+        {"[1 2]", "[12]"},
+        {"[\t3\n]", "[3]"},
+        {"[]", "[]"},
+        {"[ ]", "[]"},
+        {"[,]", "[,]"},
+        {"[1,,2,]", "[1,,2,]"},
+        {"[007]", "[007]"},
+        {"[2147483647]", "[2147483647]"},
+        {"[2147483648]", "[2147483648]"},
+        {"[99999999999999999999999]", "[99999999999999999999999]"},
+        {"[- 1]", "[-1]"},
+        {"[+3,-4]", "[+3,-4]"},
+        {"[1,x]", "[1,x]"},
+        {"[[5]", "[[5]"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::vector<int>> bottles;
+        std::string text = std::string("[") + c.inner + "]";
+        ASSERT_TRUE(ParseLevelInfo(text, bottles)) << text;
+        ASSERT_EQ(bottles.size(), 1u) << text;
+        EXPECT_EQ(bottles[0], ParseBottleText(c.compact)) << text;
+    }
+}
+
 TEST(Layout, FormatRoundTrips) {
     std::vector<std::vector<int>> bottles{{1, 2, 2, 1}, {3}, {2, 1, 3, 3}};
     std::string text = FormatLevelInfo(bottles);
