@@ -342,6 +342,28 @@ TEST_F(SdlPictureTest, TextShowsInBothScriptsAndStaysInsideItsClip) {
     EXPECT_EQ(Inked(*off, 0, 380, 720, 500, Color::Black()), 0);
 }
 
+// A screenshot paints with fonts of its own while the window keeps its
+// fonts: closing the screenshot's must leave the window's text showing.
+TEST_F(SdlPictureTest, TextStillShowsAfterAnotherPictureWithTextCloses) {
+    if (!FindGameFont().path.size()) GTEST_SKIP() << "fonts-noto-cjk is not installed";
+    TextStyle style;
+    style.fontSize = 48;
+    auto draw = [&](Renderer& r) { r.DrawText({{20, 1100, 680, 80}, {}, "Level 12", style}); };
+    SdlOffscreen window(*library_, 720, 1280);
+    Renderer r(*library_, window.GetText());
+    r.BeginFrame();
+    draw(r);
+    window.Paint(r.EndFrame());
+    Paint(720, 1280, draw);  // opened and closed
+    style.fontSize = 40;     // a size not opened yet, and one already open
+    r.BeginFrame();
+    draw(r);
+    r.DrawText({{20, 900, 680, 80}, {}, "Level 13", TextStyle{48}});
+    window.Paint(r.EndFrame());
+    EXPECT_GT(Inked(window, 20, 100, 700, 180, Color::Black()), 300);
+    EXPECT_GT(Inked(window, 20, 300, 700, 380, Color::Black()), 300);
+}
+
 TEST_F(SdlPictureTest, AnotherFamilyShowsItsScriptsAndFallsBackForChinese) {
     if (FindGameFont().path.empty() || FindFontFamily("Arial.ttf").path.empty()) {
         GTEST_SKIP() << "fonts missing";

@@ -130,7 +130,9 @@ std::string BoldSibling(const std::string& regular) {
 
 SdlText::SdlText(SDL_Renderer* renderer, FontFile font)
     : renderer_(renderer), faces_{std::move(font)}, boldPath_(BoldSibling(faces_[0].path)) {
-    if (TTF_WasInit() || TTF_Init() == 0) {
+    // Counted: each SdlText's TTF_Quit undoes only its own TTF_Init, so a
+    // second one (a screenshot's) closing leaves the first one's fonts alive.
+    if (TTF_Init() == 0) {
         ttfInit_ = true;
     } else {
         Log::Error("sdl", std::string("text: TTF_Init failed: ") + TTF_GetError());
