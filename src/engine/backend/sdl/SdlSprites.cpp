@@ -49,7 +49,8 @@ size_t SdlSprites::StretchKeyHash::operator()(const StretchKey& k) const {
     return h;
 }
 
-SDL_Texture* SdlSprites::Stretched(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
+SDL_Texture* SdlSprites::Stretched(SDL_Texture* texture, const SDL_Rect& src, int w, int h,
+                                   bool now) {
     if (!software_ || !texture || w <= 0 || h <= 0) return nullptr;
     auto made = made_.find(texture);
     if (made == made_.end()) return nullptr;
@@ -66,7 +67,7 @@ SDL_Texture* SdlSprites::Stretched(SDL_Texture* texture, const SDL_Rect& src, in
     if (entry.texture) return entry.texture;
     // A size seen for the first time may be a tween passing through: stretch
     // it directly, and make a copy only once it holds still.
-    if (!seenLastFrame) return nullptr;
+    if (!seenLastFrame && !now) return nullptr;
     Uint32 format = 0;
     SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
     SDL_Texture* copy = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);

@@ -42,8 +42,10 @@ public:
     //
     // The copy of part `src` of `texture` (one made here) at w x h pixels, or
     // null when there is none (yet): draw the stretch as usual then. Valid
-    // until the next EndFrame.
-    SDL_Texture* Stretched(SDL_Texture* texture, const SDL_Rect& src, int w, int h);
+    // until the next EndFrame. `now` makes the copy even for a size seen first
+    // (a stretch cut short by a clip would not match the whole one).
+    SDL_Texture* Stretched(SDL_Texture* texture, const SDL_Rect& src, int w, int h,
+                           bool now = false);
     // Forgets stretched copies not drawn for a while; call once per painted frame.
     void EndFrame();
     size_t GetStretchedCount() const;                        // copies made and kept
