@@ -66,8 +66,10 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, SpriteLibrary& library, SdlSprite
                        SdlText& text)
     : renderer_(renderer), library_(library), sprites_(sprites), text_(text) {}
 
-void SdlPainter::Paint(const DrawList& list, const Viewport& viewport) {
+void SdlPainter::Paint(const DrawList& list, const Viewport& viewport, const SDL_Rect* area) {
     viewport_ = viewport;
+    area_.reset();
+    if (area) area_ = *area;
     toWindow_ = viewport.CanvasToWindowMap();
     stats_ = {};
     text_.SetScale(viewport.scale);
@@ -83,6 +85,10 @@ void SdlPainter::Paint(const DrawList& list, const Viewport& viewport) {
     bool barsShow = canvasRect.x > 0 || canvasRect.y > 0 ||
                     canvasRect.x + canvasRect.w < targetW_ ||
                     canvasRect.y + canvasRect.h < targetH_;
+    if (area_) {
+        barsShow = false;
+        SDL_RenderSetClipRect(renderer_, &*area_);
+    }
     if (barsShow) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
@@ -126,6 +132,7 @@ void SdlPainter::SetClip(const std::optional<Rect>& clip) {
     int x1 = static_cast<int>(std::lround(w.XMax())), y1 = static_cast<int>(std::lround(w.YMax()));
     SDL_Rect r{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
     clipRect_ = r;
+    if (area_ && !SDL_IntersectRect(&r, &*area_, &r)) r = {area_->x, area_->y, 0, 0};
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
@@ -308,7 +315,12 @@ bool SdlPainter::TryCopy(const MeshVertex* q, SDL_Texture* texture) {
     // Whole sizes only, so the copy is the size SDL would have stretched to.
     if (flip == SDL_FLIP_NONE && angle == 0 && whole && (dst.w != src.w || dst.h != src.h) &&
         dst.x >= 0 && dst.y >= 0) {
-        if (SDL_Texture* stretched = sprites_.Stretched(texture, src, dst.w, dst.h)) {
+        // Cut by the repainted area's edge, a stretch would not match its
+        // other part on screen: the copy is made at once.
+        bool cut = area_ &&
+                   !(dst.x >= area_->x && dst.y >= area_->y &&
+                     dst.x + dst.w <= area_->x + area_->w && dst.y + dst.h <= area_->y + area_->h);
+        if (SDL_Texture* stretched = sprites_.Stretched(texture, src, dst.w, dst.h, cut)) {
             texture = stretched;
             src = {0, 0, dst.w, dst.h};
         }

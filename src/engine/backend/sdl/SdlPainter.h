@@ -21,7 +21,10 @@ class SdlPainter {
 public:
     SdlPainter(SDL_Renderer* renderer, SpriteLibrary& library, SdlSprites& sprites, SdlText& text);
 
-    void Paint(const DrawList& list, const Viewport& viewport);
+    // With an `area` (window pixels) only the pixels inside it are painted and
+    // the rest are left as they are: the calls that reach it paint there what
+    // they would paint whole. The bars are left alone then.
+    void Paint(const DrawList& list, const Viewport& viewport, const SDL_Rect* area = nullptr);
 
     // Of the last Paint, for the frame benchmark and the window title.
     struct Stats {
@@ -72,7 +75,8 @@ private:
     std::vector<int> indices_;
     Mesh scratch_;
     std::optional<Rect> clip_;
-    SDL_Rect clipRect_{};  // clip_ in window pixels, as set on the renderer
+    SDL_Rect clipRect_{};  // clip_ in window pixels, before the area cuts it
+    std::optional<SDL_Rect> area_;  // the part being repainted, if not all
     bool clipSet_ = false;
     bool cutCopies_ = true;
 };
