@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/CanvasSpace.h"
+#include "engine/render/FrameDiff.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -83,9 +85,16 @@ const DrawList& Graphics::DrawFrame() {
         while (renderer_.GetClipDepth() > 0) renderer_.PopClip();
     }
     const DrawList& list = renderer_.EndFrame();
-    frameChanged_ = renderer_.FrameChanged() || sprites_.PixelChanges() != pixelChanges_;
+    picturesChanged_ = sprites_.PixelChanges() != pixelChanges_;
+    frameChanged_ = renderer_.FrameChanged() || picturesChanged_;
     pixelChanges_ = sprites_.PixelChanges();
     return list;
+}
+
+std::vector<Rect> Graphics::GetChangedAreas() {
+    if (!FrameChanged()) return {};
+    if (picturesChanged_ || frames_ < 2) return {canvas::Bounds()};
+    return ChangedAreas(renderer_.GetPreviousFrame(), renderer_.GetFrame(), renderer_.GetMetrics());
 }
 
 int Graphics::AddDrawer(Drawer drawer) {

@@ -57,6 +57,10 @@ public:
         if (undrawn_) DrawFrame();
         return frameChanged_;
     }
+    // The parts of the canvas where the frame last built can look different
+    // from the one built before it (ChangedAreas): none when FrameChanged is
+    // false, the whole canvas when a made picture changed.
+    std::vector<Rect> GetChangedAreas();
     int64_t FrameCount() const { return frames_; }
     void SetClearColor(Color c) { clearColor_ = c; }
 
@@ -97,7 +101,8 @@ private:
     int64_t frames_ = 0;
     uint64_t pixelChanges_ = 0;  // the sprite library's count at the last frame
     bool frameChanged_ = true;
-    bool undrawn_ = false;  // presented since the last DrawFrame, not drawn
+    bool picturesChanged_ = true;  // a made picture was replaced before this frame
+    bool undrawn_ = false;         // presented since the last DrawFrame, not drawn
 };
 
 }  // namespace engine

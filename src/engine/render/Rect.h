@@ -28,6 +28,13 @@ struct Rect {
         if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
         return {x0, y0, x1 - x0, y1 - y0};
     }
+    // The smallest rectangle holding both; an empty one adds nothing.
+    Rect Union(const Rect& o) const {
+        if (o.IsEmpty()) return *this;
+        if (IsEmpty()) return o;
+        float x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+        return {x0, y0, std::max(XMax(), o.XMax()) - x0, std::max(YMax(), o.YMax()) - y0};
+    }
     bool operator==(const Rect&) const = default;
 };
 

@@ -29,6 +29,8 @@ public:
     void BeginFrame();           // forget the last frame's calls
     const DrawList& EndFrame();  // sort by layer; valid until the next BeginFrame
     const DrawList& GetFrame() const { return list_; }
+    // The frame ended before the current one (empty before the second frame).
+    const DrawList& GetPreviousFrame() const { return previous_; }
     // Whether the frame just ended differs from the one before it (true for
     // the first): a back end may leave the picture on screen as it is.
     bool FrameChanged() const { return changed_; }
