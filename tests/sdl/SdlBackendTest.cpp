@@ -127,6 +127,11 @@ TEST_F(SdlWindowTest, OnlyChangedFramesArePainted) {
     ball->SetLocalPosition({1, 0, 0});
     engine->Run(10);
     EXPECT_EQ(backend_->GetPaintCount(), 2);
+    // Only where the ball was and is now, on the software renderer.
+    EXPECT_EQ(backend_->GetPartialPaintCount(), 1);
+    ASSERT_EQ(backend_->GetLastRepaint().size(), 1u);
+    const SDL_Rect moved = backend_->GetLastRepaint()[0];
+    EXPECT_LT(moved.w * moved.h, 450 * 800 / 20);
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_EXPOSED;
@@ -141,7 +146,8 @@ TEST_F(SdlWindowTest, OnlyChangedFramesArePainted) {
     EXPECT_TRUE(backend_->Screenshot(temp.Path() / "shot.png"));
     engine->Run(10);
     EXPECT_EQ(backend_->GetPaintCount(), 4);
-    EXPECT_EQ(engine->GetTime().frameCount, 40);  // the game ran every frame all the same
+    EXPECT_EQ(backend_->GetPartialPaintCount(), 1);  // the expose and the screenshot: all of it
+    EXPECT_EQ(engine->GetTime().frameCount, 40);     // the game ran every frame all the same
 }
 
 // Without a window manager a full-screen request changes SDL's sizes but

@@ -23,6 +23,7 @@ SdlOffscreen::SdlOffscreen(SpriteLibrary& library, int width, int height)
     text_->SetScale(viewport_.scale);
     sprites_ = std::make_unique<SdlSprites>(renderer_, library_);
     painter_ = std::make_unique<SdlPainter>(renderer_, library_, *sprites_, *text_);
+    repaint_ = std::make_unique<SdlRepaint>(library_, *text_);
 }
 
 SdlOffscreen::~SdlOffscreen() {
@@ -37,6 +38,16 @@ void SdlOffscreen::Paint(const DrawList& list) {
     if (!renderer_) return;
     painter_->Paint(list, viewport_);
     SDL_RenderPresent(renderer_);
+}
+
+std::vector<SDL_Rect> SdlOffscreen::PaintAreas(const DrawList& list,
+                                               const std::vector<Rect>& areas) {
+    if (!renderer_) return {};
+    const std::vector<SDL_Rect>& rects = repaint_->Prepare(list, areas, viewport_);
+    for (const SDL_Rect& rect : rects)
+        painter_->Paint(repaint_->CallsIn(list, rect), viewport_, &rect);
+    SDL_RenderFlush(renderer_);
+    return rects;
 }
 
 bool SdlOffscreen::SavePng(const std::string& path) const {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/backend/sdl/SdlPainter.h"
+#include "engine/backend/sdl/SdlRepaint.h"
 #include "engine/backend/sdl/SdlSprites.h"
 #include "engine/backend/sdl/SdlText.h"
 #include "engine/render/Viewport.h"
@@ -30,8 +31,13 @@ public:
     const Viewport& GetViewport() const { return viewport_; }
 
     void Paint(const DrawList& list);
+    // Repaints only what can differ inside `areas` (canvas) of the picture
+    // last painted, as the window does; returns the window pixels repainted.
+    std::vector<SDL_Rect> PaintAreas(const DrawList& list, const std::vector<Rect>& areas);
     // Writes the last painted picture; false (logged) on failure.
     bool SavePng(const std::string& path) const;
+    // The picture itself (32-bit pixels), for tests that compare whole pictures.
+    const SDL_Surface* GetSurface() const { return surface_; }
     // A pixel of the last picture, window coordinates (top-left origin).
     Color PixelAt(int x, int y) const;
     const SdlPainter::Stats& GetLastStats() const { return painter_->GetLastStats(); }
@@ -47,6 +53,7 @@ private:
     std::unique_ptr<SdlText> text_;
     std::unique_ptr<SdlSprites> sprites_;
     std::unique_ptr<SdlPainter> painter_;
+    std::unique_ptr<SdlRepaint> repaint_;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlOffscreen.h"
 #include "engine/backend/sdl/SdlPainter.h"
+#include "engine/backend/sdl/SdlRepaint.h"
 #include "engine/backend/sdl/SdlSprites.h"
 #include "engine/backend/sdl/SdlText.h"
 #include "engine/backend/sdl/SdlX11.h"
@@ -102,6 +103,7 @@ bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
 SdlWindowBackend::SdlWindowBackend(SdlWindowOptions options) : options_(options) {}
 
 SdlWindowBackend::~SdlWindowBackend() {
+    partial_.reset();
     painter_.reset();
     sprites_.reset();
     text_.reset();
@@ -174,6 +176,7 @@ void SdlWindowBackend::Attach(Engine& engine) {
     text_ = std::make_unique<SdlText>(renderer_, FindGameFont());
     sprites_ = std::make_unique<SdlSprites>(renderer_, graphics.GetSprites());
     painter_ = std::make_unique<SdlPainter>(renderer_, graphics.GetSprites(), *sprites_, *text_);
+    partial_ = std::make_unique<SdlRepaint>(graphics.GetSprites(), *text_);
     UpdateViewport();
     UpdateRefreshRate();
     graphics.SetFontMetrics(text_.get());
@@ -207,6 +210,8 @@ bool SdlWindowBackend::OpenRenderer() {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         vsyncActive_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
+        // A GL back buffer is undefined after a swap; the window surface keeps its pixels.
+        keepsPixels_ = std::strcmp(info.name, "software") == 0;
         Log::Info("sdl", std::string("renderer: ") + info.name);
     }
     return true;
@@ -341,6 +346,10 @@ void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out) {
                 out.push_back(ev);
                 break;
             }
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                repaint_ = true;
+                break;
             case SDL_TEXTINPUT:
                 ev.type = InputEventType::TextInput;
                 ev.text = e.text.text;
@@ -414,7 +423,20 @@ void SdlWindowBackend::Present(Engine& engine) {
         return;
     }
     if (settleAt_ != 0 && SteadySeconds() >= settleAt_) SettleSize();
-    if (graphics.FrameChanged() || repaint_ || !afterOwnFrame) {
+    if (keepsPixels_ && !repaint_ && afterOwnFrame && graphics.FrameChanged()) {
+        const DrawList& list = graphics.GetLastFrame();
+        const std::vector<SDL_Rect>& rects =
+            partial_->Prepare(list, graphics.GetChangedAreas(), viewport_);
+        if (!rects.empty()) {
+            for (const SDL_Rect& rect : rects)
+                painter_->Paint(partial_->CallsIn(list, rect), viewport_, &rect);
+            SDL_RenderFlush(renderer_);
+            SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+            lastRepaint_ = rects;
+            ++paintCount_;
+            ++partialCount_;
+        }
+    } else if (graphics.FrameChanged() || repaint_ || !afterOwnFrame) {
         repaint_ = false;
         painter_->Paint(graphics.GetLastFrame(), viewport_);
         const double before = SteadySeconds();

@@ -7,13 +7,17 @@
 // Frames keep to the display's refresh rate. A frame that looks the same as
 // the one on screen (Graphics::FrameChanged) is neither drawn nor presented,
 // so a still screen costs next to nothing; the game's time and logic still
-// run every frame.
+// run every frame. With the software renderer, whose pixels stay in the
+// window's surface, a frame where only some calls changed is repainted and
+// presented only where they paint (Graphics::GetChangedAreas); a resize, an
+// expose or a frame built elsewhere (a screenshot) repaints it all.
 
 #include <SDL.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/backend/Backend.h"
 #include "engine/render/CanvasSpace.h"
@@ -24,6 +28,7 @@ namespace engine {
 
 class SdlAudioDevice;
 class SdlPainter;
+class SdlRepaint;
 class SdlSprites;
 class SdlText;
 
@@ -60,6 +65,10 @@ public:
     SDL_Window* GetWindow() const { return window_; }
     // Frames drawn and presented; unchanged frames are not.
     int64_t GetPaintCount() const { return paintCount_; }
+    // Of those, the ones repainted only in part, and the window rectangles
+    // the last of them repainted.
+    int64_t GetPartialPaintCount() const { return partialCount_; }
+    const std::vector<SDL_Rect>& GetLastRepaint() const { return lastRepaint_; }
 
     // How big the window really is on screen, in renderer pixels; false when
     // that cannot be told (SDL's own figure is used then). SDL's figure can be
@@ -87,6 +96,7 @@ private:
     std::string textLanguage_;  // as last set; the screenshot's font follows it
     std::unique_ptr<SdlSprites> sprites_;
     std::unique_ptr<SdlPainter> painter_;
+    std::unique_ptr<SdlRepaint> partial_;
     Viewport viewport_;
     float pointScale_ = 1.0f;  // renderer pixels per window point (high-DPI screens)
     std::string openError_;
@@ -95,9 +105,12 @@ private:
     FramePacer pacer_;
     uint64_t lastCounter_ = 0;
     int64_t paintCount_ = 0;
+    int64_t partialCount_ = 0;
+    std::vector<SDL_Rect> lastRepaint_;
     int64_t lastFrameBuilt_ = 0;  // Graphics::FrameCount after this back end's last frame
     bool vsyncActive_ = false;
-    bool repaint_ = true;  // the window's pixels are stale or gone: draw the next frame
+    bool keepsPixels_ = false;  // the software renderer, drawing in the window's own surface
+    bool repaint_ = true;       // the window's pixels are stale or gone: draw the next frame
     bool minimised_ = false;
     bool videoInit_ = false;
     bool warnedFullscreen_ = false;
