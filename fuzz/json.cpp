@@ -41,11 +41,11 @@ bool Same(const JToken& a, const JToken& b) {
             return true;
         }
         case JType::Array: {
-            auto& ia = static_cast<const JArray&>(a).Items();
-            auto& ib = static_cast<const JArray&>(b).Items();
-            if (ia.size() != ib.size()) return false;
-            for (size_t i = 0; i < ia.size(); ++i) {
-                if (!Same(*ia[i], *ib[i])) return false;
+            auto& ia = static_cast<const JArray&>(a);
+            auto& ib = static_cast<const JArray&>(b);
+            if (ia.Count() != ib.Count()) return false;
+            for (int i = 0; i < ia.Count(); ++i) {
+                if (!Same(*ia.At(i), *ib.At(i))) return false;
             }
             return true;
         }

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <map>
 #include <thread>
+#include <typeinfo>
 
 #include "JsonMessageOf.h"
 #include "framework/json/Json.h"
@@ -134,7 +136,7 @@ TEST(JsonNode, NodeInTwoObjectsWritesUnderEachKey) {
 TEST(JsonNode, ParsedArrayElementsTakeNamesWhenStored) {
     for (int round = 0; round < 2; ++round) {
         auto array = JArray::Parse("[1,'s',[2],{'k':3},2.5,null]");
-        for (const auto& element : array->Items()) EXPECT_FALSE(element->HasName()) << round;
+        for (const auto& element : *array) EXPECT_FALSE(element->HasName()) << round;
         auto first = JObject::New();
         auto second = JObject::New();
         for (int i = 0; i < array->Count(); ++i) {
@@ -193,6 +195,127 @@ TEST(JsonNode, ArrayListOperations) {
     list->Clear();
     EXPECT_FALSE(list->First());
     EXPECT_FALSE(list->Last());
+}
+
+// A parsed array keeps its numbers, bools, nulls and strings without nodes
+// until a handle is asked for; every operation must treat them exactly as
+// the same array built from nodes.
+TEST(JsonNode, ParsedArraysActLikeArraysOfNodes) {
+    const char* text = "[1,-2,3000000000,2.5,1e300,true,false,null,\"s\\u00e9\",[4],{\"k\":5}]";
+    auto built = [] {
+        auto a = JArray::New();
+        for (JPtr<JToken> n : {JPtr<JToken>(JInt::New(1)), JPtr<JToken>(JInt::New(-2)),
+                               JPtr<JToken>(JLong::New(3000000000)),
+                               JPtr<JToken>(JFloat::New(2.5f)), JPtr<JToken>(JDouble::New(1e300)),
+                               JPtr<JToken>(JBool::New(true)), JPtr<JToken>(JBool::New(false)),
+                               JPtr<JToken>(JNull::New()), JPtr<JToken>(JString::New("s\xC3\xA9")),
+                               JToken::Parse("[4]"), JToken::Parse("{\"k\":5}")})
+            a->Add(n);
+        return a;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string(const JPtr<JArray>&)> run;
+    };
+    auto text_of = [](const JPtr<JArray>& a) { return a->ToString(); };
+    const Case cases[] = {
+        {"as it is", text_of},
+        {"set",
+         [&](const JPtr<JArray>& a) {
+             a->Set(1, JString::New("x"));
+             return text_of(a);
+         }},
+        {"insert",
+         [&](const JPtr<JArray>& a) {
+             a->Insert(0, JInt::New(7));
+             a->Insert(5, JNull::New());
+             a->Insert(a->Count(), JBool::New(true));
+             return text_of(a);
+         }},
+        {"remove by value",
+         [&](const JPtr<JArray>& a) {
+             std::string found = std::to_string(a->Remove(JFloat::New(2.5f))) +
+                                 std::to_string(a->Remove(JInt::New(3))) +
+                                 std::to_string(a->Remove(JString::New("s\xC3\xA9")));
+             return found + text_of(a);
+         }},
+        {"index of",
+         [&](const JPtr<JArray>& a) {
+             std::string at;
+             for (JPtr<JToken> n :
+                  {JPtr<JToken>(JLong::New(3000000000)), JPtr<JToken>(JInt::New(3)),
+                   JPtr<JToken>(JNull::New()), JPtr<JToken>(JBool::New(false)),
+                   JPtr<JToken>(JDouble::New(1e300)), JPtr<JToken>(JFloat::New(1e30f))})
+                 at += std::to_string(a->IndexOf(n)) + ",";
+             return at + text_of(a);
+         }},
+        {"remove at",
+         [&](const JPtr<JArray>& a) {
+             a->RemoveAt(0);
+             a->RemoveAt(a->Count() - 1);
+             a->RemoveAt(3);
+             return text_of(a);
+         }},
+        {"merge into",
+         [&](const JPtr<JArray>& a) {
+             a->Merge(JArray::Parse("[9,null,\"t\",[1],{},[5],[6],[7],[8],[1,2],{\"j\":1},0.5]"));
+             return text_of(a);
+         }},
+        {"merge from",
+         [&](const JPtr<JArray>& a) {
+             auto into = JArray::Parse("[0,[0],{\"k\":0}]");
+             into->Merge(a);
+             a->Set(0, JInt::New(99));
+             return text_of(into);
+         }},
+        {"copy, then change the original",
+         [&](const JPtr<JArray>& a) {
+             auto copy = a->Copy().Cast<JArray>();
+             a->Set(8, JString::New("changed"));
+             a->At(9)->AsArray()->Add(0);
+             return text_of(copy);
+         }},
+        {"clear, then add",
+         [&](const JPtr<JArray>& a) {
+             a->Clear();
+             a->Add(JInt::New(1));
+             return text_of(a);
+         }},
+        {"lists",
+         [&](const JPtr<JArray>& a) {
+             std::string out;
+             for (const std::string& s :
+                  a->ToList([](const JPtr<JToken>& n) { return n->OptString(); }))
+                 out += s + "|";
+             std::vector<JPtr<JToken>> target;
+             a->CopyTo(target, 1);
+             return out + std::to_string(target.size()) + target.back()->ToString() +
+                    a->First()->ToString() + a->Last()->ToString();
+         }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.run(JArray::Parse(text)), c.run(built())) << c.name;
+    }
+
+    // Each element becomes the node of its class, once: later handles are
+    // the same node, and a string read through a handle outlives the handle.
+    auto parsed = JArray::Parse(text);
+    auto nodes = built();
+    ASSERT_EQ(parsed->Count(), nodes->Count());
+    for (int i = 0; i < parsed->Count(); ++i) {
+        JPtr<JToken> first = parsed->At(i);
+        EXPECT_EQ(typeid(*first), typeid(*nodes->At(i))) << i;
+        EXPECT_EQ(first, (*parsed)[i]) << i;
+        EXPECT_FALSE(first->HasName()) << i;
+    }
+    const std::string& kept = parsed->At(8)->AsString();
+    parsed->At(7);
+    EXPECT_EQ(kept, "s\xC3\xA9");
+    EXPECT_EQ(parsed->ToString(), nodes->ToString());
+
+    // Strings and containers gathered before a failure are given back (the
+    // leak checker of the sanitizer builds watches this one).
+    EXPECT_THROW(JToken::Parse("[\"a\",[\"b\",{\"k\":[\"c\",1.5,"), JsonException);
 }
 
 TEST(JsonNode, CreateConvertsNativeValues) {

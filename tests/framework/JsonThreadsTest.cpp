@@ -106,6 +106,18 @@ TEST(JsonThreads, OnlyATreeNoOtherHandleReachesMayChangeThreads) {
              return doc->IsUnshared();
          },
          false},
+        {"a handle kept to a number in an array",
+         [](const JPtr<JObject>& doc) {
+             JPtr<JToken> number = doc["d"][0];
+             return doc->IsUnshared();
+         },
+         false},
+        {"a number handed out, then dropped",
+         [](const JPtr<JObject>& doc) {
+             { JPtr<JToken> number = doc["d"][0]; }
+             return doc->IsUnshared();
+         },
+         true},
         {"a handle kept, then dropped",
          [](const JPtr<JObject>& doc) {
              { JPtr<JToken> inner = doc["a"]["b"][1]; }

@@ -1,7 +1,11 @@
 #include "framework/json/JCollection.h"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
 
 #include "framework/json/JsonWriter.h"
 
@@ -210,13 +214,150 @@ JPtr<JArray> JArray::OptParse(std::string_view json, JPtr<JArray> def) {
     }
 }
 
+// [SECTION] Elements
+
+namespace jslot {
+
+void Release(uint64_t word, Kind kind) {
+    if (kind == NODE) {
+        JPtr<JToken>::Adopt(reinterpret_cast<JToken*>(static_cast<uintptr_t>(word)));
+    } else if (kind == STRING) {
+        FreeText(word);
+    }
+}
+
+}  // namespace jslot
+
+namespace {
+
+using jslot::Kind;
+
+JToken* NodeOf(uint64_t word) {
+    return reinterpret_cast<JToken*>(static_cast<uintptr_t>(word));
+}
+
+uint64_t WordOf(JPtr<JToken> node) {
+    return reinterpret_cast<uintptr_t>(node.Detach());
+}
+
+void WriteSlot(JsonWriter& writer, uint64_t word, Kind kind) {
+    switch (kind) {
+        case jslot::NODE:
+            NodeOf(word)->Write(writer);
+            break;
+        case jslot::INT:
+            writer.Write(jslot::IntOf(word));
+            break;
+        case jslot::LONG:
+            writer.Write(jslot::LongOf(word));
+            break;
+        case jslot::FLOAT:
+            writer.Write(jslot::FloatOf(word));
+            break;
+        case jslot::DOUBLE:
+            writer.Write(jslot::DoubleOf(word));
+            break;
+        case jslot::BOOL:
+            writer.Write(word != 0);
+            break;
+        case jslot::NUL:
+            writer.WriteNull();
+            break;
+        case jslot::STRING:
+            writer.Write(jslot::TextOf(word));
+            break;
+    }
+}
+
+}  // namespace
+
+JArray::~JArray() {
+    uint64_t* words = Words();
+    Kind* kinds = Kinds();
+    for (size_t i = 0; i < count_; ++i) jslot::Release(words[i], kinds[i]);
+    if (data_) jpool::Free(data_, size_t{capacity_} * (sizeof(uint64_t) + 1));
+}
+
+JPtr<JToken> JArray::NodeCopyAt(size_t position) const {
+    uint64_t word = Words()[position];
+    switch (Kinds()[position]) {
+        case jslot::NODE:
+            return JPtr<JToken>(NodeOf(word));
+        case jslot::INT:
+            return JPtr<JToken>(Make<JInt>(false, jslot::IntOf(word)));
+        case jslot::LONG:
+            return JPtr<JToken>(Make<JLong>(false, jslot::LongOf(word)));
+        case jslot::FLOAT:
+            return JPtr<JToken>(Make<JFloat>(false, jslot::FloatOf(word)));
+        case jslot::DOUBLE:
+            return JPtr<JToken>(Make<JDouble>(false, jslot::DoubleOf(word)));
+        case jslot::BOOL:
+            return JPtr<JToken>(Make<JBool>(false, word != 0));
+        case jslot::NUL:
+            return JPtr<JToken>(Make<JNull>(false));
+        case jslot::STRING:
+            return JPtr<JToken>(Make<JString>(false, std::string(jslot::TextOf(word)), false));
+    }
+    return JPtr<JToken>();
+}
+
+JToken* JArray::NodeAt(size_t position) const {
+    uint64_t& word = Words()[position];
+    Kind& kind = Kinds()[position];
+    if (kind != jslot::NODE) {
+        JPtr<JToken> node = NodeCopyAt(position);
+        jslot::Release(word, kind);
+        word = WordOf(std::move(node));
+        kind = jslot::NODE;
+    }
+    return NodeOf(word);
+}
+
+std::pair<uint64_t, Kind> JArray::CopyAt(size_t position) const {
+    uint64_t word = Words()[position];
+    Kind kind = Kinds()[position];
+    if (kind == jslot::NODE) return {WordOf(NodeOf(word)->Copy()), kind};
+    if (kind == jslot::STRING) return {jslot::NewText(jslot::TextOf(word)), kind};
+    return {word, kind};
+}
+
+void JArray::Reallocate(size_t capacity) {
+    if (capacity > std::numeric_limits<uint32_t>::max())
+        throw std::length_error("JArray: too many elements");
+    constexpr size_t SLOT = sizeof(uint64_t) + 1;
+    char* data = capacity ? static_cast<char*>(jpool::Allocate(capacity * SLOT)) : nullptr;
+    if (count_) {
+        std::memcpy(data, data_, count_ * sizeof(uint64_t));
+        std::memcpy(data + capacity * sizeof(uint64_t), Kinds(), count_);
+    }
+    if (data_) jpool::Free(data_, size_t{capacity_} * SLOT);
+    data_ = data;
+    capacity_ = static_cast<uint32_t>(capacity);
+}
+
+void JArray::Grow(size_t count) {
+    if (count > capacity_) Reallocate(std::max({count, size_t{capacity_} * 2, size_t{4}}));
+}
+
+void JArray::Reserve(size_t count) {
+    if (count > capacity_) Reallocate(count);
+}
+
+void JArray::AppendSlots(const uint64_t* words, const Kind* kinds, size_t count) {
+    if (count == 0) return;
+    Reserve(size_t{count_} + count);
+    std::memcpy(Words() + count_, words, count * sizeof(uint64_t));
+    std::memcpy(Kinds() + count_, kinds, count);
+    count_ += static_cast<uint32_t>(count);
+}
+
 void JArray::CheckIndex(int index) const {
     if (index < 0 || index >= Count()) throw JIndexOutOfRangeException(*this, index);
 }
 
 JPtr<JToken> JArray::operator[](int index) const {
     CheckIndex(index);
-    return items_[index];
+    return At(index);
 }
 
 JPtr<JToken> JArray::operator[](std::string_view name) const {
@@ -227,7 +368,12 @@ JPtr<JToken> JArray::operator[](std::string_view name) const {
 
 void JArray::Set(int index, JPtr<JToken> value) {
     CheckIndex(index);
-    items_[index] = OrNull(std::move(value));
+    value = OrNull(std::move(value));
+    uint64_t old = Words()[index];
+    Kind oldKind = Kinds()[index];
+    Words()[index] = WordOf(std::move(value));
+    Kinds()[index] = jslot::NODE;
+    jslot::Release(old, oldKind);
 }
 
 void JArray::Set(std::string_view name, JPtr<JToken> value) {
@@ -237,58 +383,92 @@ void JArray::Set(std::string_view name, JPtr<JToken> value) {
 }
 
 void JArray::Add(JPtr<JToken> value) {
-    items_.push_back(OrNull(std::move(value)));
+    Insert(Count(), std::move(value));
 }
 
 void JArray::Insert(int index, JPtr<JToken> value) {
     // Inserting at Count appends, as a list does.
     if (index != Count()) CheckIndex(index);
-    items_.insert(items_.begin() + index, OrNull(std::move(value)));
+    value = OrNull(std::move(value));
+    Grow(size_t{count_} + 1);
+    size_t after = count_ - static_cast<size_t>(index);
+    std::memmove(Words() + index + 1, Words() + index, after * sizeof(uint64_t));
+    std::memmove(Kinds() + index + 1, Kinds() + index, after);
+    Words()[index] = WordOf(std::move(value));
+    Kinds()[index] = jslot::NODE;
+    ++count_;
 }
 
 bool JArray::Remove(const JPtr<JToken>& value) {
     int found = IndexOf(value);
     if (found < 0) return false;
-    items_.erase(items_.begin() + found);
+    RemoveAt(found);
     return true;
 }
 
 void JArray::RemoveAt(int index) {
     CheckIndex(index);
-    items_.erase(items_.begin() + index);
+    uint64_t word = Words()[index];
+    Kind kind = Kinds()[index];
+    size_t after = count_ - static_cast<size_t>(index) - 1;
+    std::memmove(Words() + index, Words() + index + 1, after * sizeof(uint64_t));
+    std::memmove(Kinds() + index, Kinds() + index + 1, after);
+    --count_;
+    jslot::Release(word, kind);
+}
+
+void JArray::Clear() {
+    while (count_ > 0) {
+        --count_;
+        jslot::Release(Words()[count_], Kinds()[count_]);
+    }
 }
 
 int JArray::IndexOf(const JPtr<JToken>& value) const {
     if (!value) return -1;
-    for (size_t i = 0; i < items_.size(); ++i) {
-        if (items_[i]->Equals(*value)) return static_cast<int>(i);
+    for (size_t i = 0; i < count_; ++i) {
+        // A kept scalar is compared through a node of its own, so looking
+        // does not turn the array into nodes.
+        if (Kinds()[i] == jslot::NODE ? NodeOf(Words()[i])->Equals(*value)
+                                      : NodeCopyAt(i)->Equals(*value))
+            return static_cast<int>(i);
     }
     return -1;
 }
 
 void JArray::CopyTo(std::vector<JPtr<JToken>>& target, int start) const {
     assert(start >= 0 && "JArray::CopyTo: start must not be negative");
-    if (target.size() < static_cast<size_t>(start) + items_.size())
-        target.resize(start + items_.size());
-    for (size_t i = 0; i < items_.size(); ++i) target[start + i] = items_[i];
+    if (target.size() < static_cast<size_t>(start) + count_) target.resize(start + count_);
+    for (size_t i = 0; i < count_; ++i) target[start + i] = At(static_cast<int>(i));
 }
 
 JPtr<JArray> JArray::Merge(const JPtr<JArray>& other) {
     if (!other || other.Get() == this) return Self();
-    for (size_t i = 0; i < other->items_.size(); ++i) {
-        const JPtr<JToken>& theirs = other->items_[i];
-        if (i >= items_.size()) {
-            items_.push_back(theirs->Copy());
+    for (size_t i = 0; i < other->count_; ++i) {
+        if (i >= count_) {
+            auto [word, kind] = other->CopyAt(i);
+            Grow(size_t{count_} + 1);
+            Words()[count_] = word;
+            Kinds()[count_] = kind;
+            ++count_;
             continue;
         }
-        JPtr<JToken>& mine = items_[i];
-        if (mine->IsObject() && theirs->IsObject()) {
-            mine.Cast<JObject>()->Merge(theirs.Cast<JObject>());
-        } else if (mine->IsArray() && theirs->IsArray()) {
-            mine.Cast<JArray>()->Merge(theirs.Cast<JArray>());
-        } else {
-            mine = theirs->Copy();
+        if (Kinds()[i] == jslot::NODE && other->Kinds()[i] == jslot::NODE) {
+            JToken* mine = NodeOf(Words()[i]);
+            JToken* theirs = NodeOf(other->Words()[i]);
+            if (mine->IsObject() && theirs->IsObject()) {
+                static_cast<JObject*>(mine)->Merge(other->At(static_cast<int>(i)).Cast<JObject>());
+                continue;
+            }
+            if (mine->IsArray() && theirs->IsArray()) {
+                static_cast<JArray*>(mine)->Merge(other->At(static_cast<int>(i)).Cast<JArray>());
+                continue;
+            }
         }
+        auto [word, kind] = other->CopyAt(i);
+        jslot::Release(Words()[i], Kinds()[i]);
+        Words()[i] = word;
+        Kinds()[i] = kind;
     }
     return Self();
 }
@@ -296,8 +476,13 @@ JPtr<JArray> JArray::Merge(const JPtr<JArray>& other) {
 JPtr<JToken> JArray::Copy() const {
     auto copy = New();
     if (HasName()) copy->SetName(Name());
-    copy->items_.reserve(items_.size());
-    for (const auto& item : items_) copy->items_.push_back(item->Copy());
+    copy->Reserve(count_);
+    for (size_t i = 0; i < count_; ++i) {
+        auto [word, kind] = CopyAt(i);
+        copy->Words()[i] = word;
+        copy->Kinds()[i] = kind;
+        ++copy->count_;
+    }
     return copy;
 }
 
@@ -310,7 +495,9 @@ std::string JArray::ToString() const {
 
 void JArray::Write(JsonWriter& writer) const {
     writer.WriteArrayStart();
-    for (const auto& item : items_) item->Write(writer);
+    const uint64_t* words = Words();
+    const Kind* kinds = Kinds();
+    for (size_t i = 0; i < count_; ++i) WriteSlot(writer, words[i], kinds[i]);
     writer.WriteArrayEnd();
 }
 

@@ -12,8 +12,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "framework/json/JSlot.h"
 #include "framework/json/JToken.h"
 #include "framework/json/JValue.h"
 
@@ -131,8 +133,6 @@ private:
 
 class JArray final : public JCollection {
 public:
-    using ItemList = std::vector<JPtr<JToken>, jpool::Allocator<JPtr<JToken>>>;
-
     static JPtr<JArray> New() { return JPtr<JArray>(Make<JArray>(true)); }
     // Elements converted by JToken::Create.
     template <class R>
@@ -145,15 +145,17 @@ public:
     static JPtr<JArray> OptParse(std::string_view json);
     static JPtr<JArray> OptParse(std::string_view json, JPtr<JArray> def);
 
-    // Elements
+    ~JArray() override;
+
+    // Elements. A parsed number, bool, null or string becomes a node the
+    // first time a handle to it is asked for, and stays that node.
     JPtr<JToken> operator[](int index) const override;
     JPtr<JToken> operator[](std::string_view name) const override;
     JPtr<JToken> operator[](const char* name) const { return (*this)[std::string_view(name)]; }
     void Set(int index, JPtr<JToken> value) override;
     void Set(std::string_view name, JPtr<JToken> value) override;
-    int Count() const override { return static_cast<int>(items_.size()); }
-    JPtr<JToken> At(int position) const override { return items_[position]; }
-    const ItemList& Items() const { return items_; }
+    int Count() const override { return static_cast<int>(count_); }
+    JPtr<JToken> At(int position) const override { return JPtr<JToken>(NodeAt(position)); }
     bool IsReadOnly() const { return false; }
 
     void Add(JPtr<JToken> value);
@@ -169,21 +171,21 @@ public:
     // Remove, IndexOf and Contains compare with node equality.
     bool Remove(const JPtr<JToken>& value);
     void RemoveAt(int index);
-    void Clear() { items_.clear(); }
+    void Clear();
     int IndexOf(const JPtr<JToken>& value) const;
     bool Contains(const JPtr<JToken>& value) const { return IndexOf(value) >= 0; }
     void CopyTo(std::vector<JPtr<JToken>>& target, int start) const;
     // The element, or an empty handle when the array is empty.
-    JPtr<JToken> First() const { return items_.empty() ? JPtr<JToken>() : items_.front(); }
-    JPtr<JToken> Last() const { return items_.empty() ? JPtr<JToken>() : items_.back(); }
+    JPtr<JToken> First() const { return count_ == 0 ? JPtr<JToken>() : At(0); }
+    JPtr<JToken> Last() const { return count_ == 0 ? JPtr<JToken>() : At(Count() - 1); }
     template <class F>
     auto ToList(F&& func) const {
         std::vector<std::invoke_result_t<F&, const JPtr<JToken>&>> list;
-        list.reserve(items_.size());
-        for (const auto& item : items_) list.push_back(func(item));
+        list.reserve(count_);
+        for (int i = 0; i < Count(); ++i) list.push_back(func(At(i)));
         return list;
     }
-    void Reserve(size_t count) { items_.reserve(count); }
+    void Reserve(size_t count);
 
     // Merges other into this array position by position and returns it.
     JPtr<JArray> Merge(const JPtr<JArray>& other);
@@ -202,20 +204,34 @@ public:
     std::string ToString() const override;
     void Write(JsonWriter& writer) const override;
 
-    // Moves the nodes out of the span onto the end (the parser's fast path;
-    // every handle must be set).
-    void AppendMoved(std::span<JPtr<JToken>> nodes) {
-        items_.insert(items_.end(), std::make_move_iterator(nodes.begin()),
-                      std::make_move_iterator(nodes.end()));
-    }
-
 private:
     friend class JToken;
+    friend class JTreeBuilder;
     JArray() : JCollection(JType::Array) {}
     JPtr<JArray> Self() const { return JPtr<JArray>(const_cast<JArray*>(this)); }
     void CheckIndex(int index) const;
 
-    ItemList items_;
+    // The elements (see JSlot.h): count_ words at data_, then, after
+    // capacity_ words, a kind byte for each.
+    uint64_t* Words() const { return reinterpret_cast<uint64_t*>(data_); }
+    jslot::Kind* Kinds() const {
+        return reinterpret_cast<jslot::Kind*>(data_ + size_t{capacity_} * sizeof(uint64_t));
+    }
+    // The node at a position, made from the kept scalar when it is one.
+    JToken* NodeAt(size_t position) const;
+    // A new node with the value of the element, which stays as it is.
+    JPtr<JToken> NodeCopyAt(size_t position) const;
+    // The element, as another array's element would hold it (a deep copy).
+    std::pair<uint64_t, jslot::Kind> CopyAt(size_t position) const;
+    void Reallocate(size_t capacity);
+    void Grow(size_t count);
+    // Takes over words and kinds (the parser's path; room is made first, so
+    // on failure they stay the caller's).
+    void AppendSlots(const uint64_t* words, const jslot::Kind* kinds, size_t count);
+
+    char* data_ = nullptr;
+    uint32_t count_ = 0;
+    uint32_t capacity_ = 0;
 };
 
 // JToken::Create, defined here where JObject and JArray are complete

@@ -66,6 +66,12 @@ public:
 
     // Gives up the share without releasing it (for conversions).
     T* Detach() { return std::exchange(p_, nullptr); }
+    // Takes over a share given up by Detach.
+    static JPtr Adopt(T* node) {
+        JPtr p;
+        p.p_ = node;
+        return p;
+    }
 
     // Handles compare by identity; node equality is JToken::Equals.
     template <class U>

@@ -138,11 +138,17 @@ void JToken::Fail(const char* operation) const {
 
 // Builds nodes from the reader's tokens. Children gather on shared stacks and
 // move into their container once it closes, so every container is allocated
-// once at its exact size.
-// Array elements are made without a name slot (see JToken::Make).
+// once at its exact size. Array elements are kept as words (see JSlot.h);
+// the containers among them are made without a name slot (see JToken::Make).
 class JTreeBuilder {
 public:
     explicit JTreeBuilder(JsonReader& reader) : reader_(reader) {}
+    JTreeBuilder(const JTreeBuilder&) = delete;
+    JTreeBuilder& operator=(const JTreeBuilder&) = delete;
+    // What a failed parse left on the stacks.
+    ~JTreeBuilder() {
+        for (size_t i = 0; i < words_.size(); ++i) jslot::Release(words_[i], kinds_[i]);
+    }
 
     JPtr<JToken> Value(bool nameSlot) {
         switch (reader_.Token()) {
@@ -193,21 +199,81 @@ private:
         return object;
     }
 
+    // Pushes the current token as an array element; false when it is none.
+    bool Element() {
+        uint64_t word;
+        jslot::Kind kind;
+        switch (reader_.Token()) {
+            case JsonToken::ObjectStart:
+                word = reinterpret_cast<uintptr_t>(Object(false).Detach());
+                kind = jslot::NODE;
+                break;
+            case JsonToken::ArrayStart:
+                word = reinterpret_cast<uintptr_t>(Array(false).Detach());
+                kind = jslot::NODE;
+                break;
+            case JsonToken::String:
+                if (!jslot::FitsText(reader_.StringValue())) {
+                    word = reinterpret_cast<uintptr_t>(Value(false).Detach());
+                    kind = jslot::NODE;
+                } else {
+                    word = jslot::NewText(reader_.StringValue());
+                    kind = jslot::STRING;
+                }
+                break;
+            case JsonToken::Int:
+                word = jslot::WordOf(reader_.IntValue());
+                kind = jslot::INT;
+                break;
+            case JsonToken::Long:
+                word = jslot::WordOf(reader_.LongValue());
+                kind = jslot::LONG;
+                break;
+            case JsonToken::Float:
+                word = jslot::WordOf(reader_.FloatValue());
+                kind = jslot::FLOAT;
+                break;
+            case JsonToken::Double:
+                word = jslot::WordOf(reader_.DoubleValue());
+                kind = jslot::DOUBLE;
+                break;
+            case JsonToken::Boolean:
+                word = reader_.BoolValue() ? 1 : 0;
+                kind = jslot::BOOL;
+                break;
+            case JsonToken::Null:
+                word = 0;
+                kind = jslot::NUL;
+                break;
+            default:
+                return false;
+        }
+        try {
+            words_.push_back(word);
+            kinds_.push_back(kind);
+        } catch (...) {
+            if (kinds_.size() < words_.size()) words_.pop_back();
+            jslot::Release(word, kind);
+            throw;
+        }
+        return true;
+    }
+
     JPtr<JToken> Array(bool nameSlot) {
-        size_t base = items_.size();
+        size_t base = words_.size();
         while (reader_.Read() && reader_.Token() != JsonToken::ArrayEnd) {
-            JPtr<JToken> value = Value(false);
-            if (!value) break;
-            items_.push_back(std::move(value));
+            if (!Element()) break;
         }
         JPtr<JArray> array(JToken::Make<JArray>(nameSlot));
-        array->AppendMoved(std::span<JPtr<JToken>>(items_.data() + base, items_.size() - base));
-        items_.resize(base);
+        array->AppendSlots(words_.data() + base, kinds_.data() + base, words_.size() - base);
+        words_.resize(base);
+        kinds_.resize(base);
         return array;
     }
 
     JsonReader& reader_;
-    std::vector<JPtr<JToken>> items_;
+    std::vector<uint64_t> words_;
+    std::vector<jslot::Kind> kinds_;
     std::vector<JObject::Member> members_;
 };
 
@@ -251,18 +317,21 @@ bool JToken::IsUnshared() const {
     while (!pending.empty()) {
         const JToken* node = pending.back();
         pending.pop_back();
-        auto visit = [&](const JPtr<JToken>& child) {
+        auto visit = [&](const JToken* child) {
             if (child->refs_ != 1) return false;
-            if (child->IsCollection()) pending.push_back(child.Get());
+            if (child->IsCollection()) pending.push_back(child);
             return true;
         };
         if (node->IsObject()) {
             for (const JObject::Member& member : static_cast<const JObject*>(node)->Members()) {
-                if (!visit(member.value)) return false;
+                if (!visit(member.value.Get())) return false;
             }
         } else if (node->IsArray()) {
-            for (const JPtr<JToken>& item : static_cast<const JArray*>(node)->Items()) {
-                if (!visit(item)) return false;
+            // Kept scalars belong to the array alone.
+            auto* array = static_cast<const JArray*>(node);
+            for (size_t i = 0; i < array->count_; ++i) {
+                if (array->Kinds()[i] != jslot::NODE) continue;
+                if (!visit(reinterpret_cast<const JToken*>(array->Words()[i]))) return false;
             }
         }
     }
