@@ -402,6 +402,42 @@ TEST(JsonWriter, StreamedTextIsTheSameText) {
     }
 }
 
+// Escapes grow the text past its own length, in any mix and at any place
+// (the output makes room as it goes).
+TEST(JsonWriter, EscapesOfAnyMixAndLengthWriteWhole) {
+    struct Piece {
+        const char* in;
+        const char* out;
+    };
+    const Piece pieces[] = {
+        {"a", "a"},
+        {"plain words ", "plain words "},
+        {"\xF0\x9F\x8E\x89", "\\uD83C\\uDF89"},
+        {"\x01", "\\u0001"},
+        {"\n", "\\n"},
+        {"\xFF", "\\uFFFD"},
+        {"\xC3\xA9", "\\u00E9"},
+        {"\"", "\\\""},
+    };
+    std::mt19937 rng(11);
+    for (int round = 0; round < 300; ++round) {
+        std::string in;
+        std::string want = "[\"";
+        int count = static_cast<int>(rng() % 200);
+        // Some rounds are all escapes, the worst case for room.
+        int kinds = round % 3 == 0 ? 1 : 8;
+        for (int i = 0; i < count; ++i) {
+            const Piece& piece = pieces[kinds == 1 ? 2 : rng() % 8];
+            in += piece.in;
+            want += piece.out;
+        }
+        want += "\"]";
+        auto array = JArray::New();
+        array->Add(JString::New(in));
+        EXPECT_EQ(array->ToString(), want) << round;
+    }
+}
+
 TEST(JsonWriter, NonFiniteNumbersWriteAsNull) {
     auto array = JArray::New();
     array->Add(std::numeric_limits<double>::infinity());

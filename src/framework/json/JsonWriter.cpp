@@ -79,14 +79,27 @@ char* PutUnit(char* o, uint32_t unit) {
 }  // namespace
 
 void JsonWriter::AppendQuoted(std::string& out, std::string_view s) {
-    // Room for the worst case (every byte a six-character escape), trimmed
-    // afterwards.
+    // Room for the text as it is and the quotes; an escape makes more room
+    // when it needs it (resizing fills with zeros, so room for the worst case
+    // of six characters a byte would cost more than the text itself).
     size_t old = out.size();
-    out.resize(old + 6 * s.size() + 2);
+    out.resize(old + s.size() + 2);
     char* o = out.data() + old;
+    char* limit = out.data() + out.size();
     *o++ = '"';
     auto* p = reinterpret_cast<const unsigned char*>(s.data());
     auto* end = p + s.size();
+    // Longest escape: a character outside the BMP, 12 characters for 4 bytes.
+    constexpr size_t LONGEST = 12;
+    auto makeRoom = [&] {
+        // What is left to copy, the closing quote and one more escape.
+        size_t need = static_cast<size_t>(end - p) + 1 + LONGEST;
+        if (static_cast<size_t>(limit - o) >= need) return;
+        size_t at = static_cast<size_t>(o - out.data());
+        out.resize(std::max(out.size() + need, out.size() + (out.size() - old)));
+        o = out.data() + at;
+        limit = out.data() + out.size();
+    };
     while (p < end) {
         if constexpr (std::endian::native == std::endian::little) {
             while (end - p >= 8) {
@@ -105,6 +118,7 @@ void JsonWriter::AppendQuoted(std::string& out, std::string_view s) {
         }
         while (p < end && !ESCAPES.special[*p]) *o++ = static_cast<char>(*p++);
         if (p == end) break;
+        makeRoom();
         unsigned char c = *p;
         if (char letter = ESCAPES.letter[c]) {
             o[0] = '\\';
