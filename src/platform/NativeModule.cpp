@@ -252,13 +252,14 @@ void NativeModule::ReportEvent(std::string_view actionId, const JPtr<JObject>& p
         for (const auto& member : parameters->Members()) {
             const JPtr<JToken>& value = member.value;
             if (value->Is(yondo::JType::String)) {
-                params.push_back({member.key, value->ToString(), false});
+                params.push_back({std::string(member.key), value->ToString(), false});
             } else if (value->Is(yondo::JType::Number)) {
                 // The device makes a Double from this text; numbers print with ".".
-                params.push_back({member.key, value->ToString(), true});
+                params.push_back({std::string(member.key), value->ToString(), true});
             } else {
                 engine::Log::Warning(kTag, "reportEvent " + std::string(actionId) + ": " +
-                                               member.key + " is neither text nor a number");
+                                               std::string(member.key) +
+                                               " is neither text nor a number");
             }
         }
     }

@@ -99,7 +99,7 @@ void LevelModule::Restore(const JPtr<JObject>& json) {
     auto stars = (*obj)["LevelInfo"]->GetObject();
     if (stars) {
         for (const auto& member : stars->Members()) {
-            auto it = dicLevelInfo.find(ReadLevelNumber(member.key));
+            auto it = dicLevelInfo.find(ReadLevelNumber(std::string(member.key)));
             if (it == dicLevelInfo.end()) continue;
             auto entry = member.value->GetObject();
             // Only 0 … 3 are ever saved; anything else is read as the nearest

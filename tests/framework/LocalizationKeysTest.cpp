@@ -54,16 +54,17 @@ Dictionary LoadLanguage(const std::string& lang) {
             continue;
         }
         for (const JObject::Member& m : object->Members()) {
+            std::string key(m.key);
             if (!m.value->IsString()) {
-                d.errors.push_back(file.string() + ": " + m.key + " is not a text");
+                d.errors.push_back(file.string() + ": " + key + " is not a text");
                 continue;
             }
-            if (auto it = d.fileOf.find(m.key); it != d.fileOf.end()) {
-                d.errors.push_back(lang + ": " + m.key + " is in both " + it->second + " and " +
+            if (auto it = d.fileOf.find(key); it != d.fileOf.end()) {
+                d.errors.push_back(lang + ": " + key + " is in both " + it->second + " and " +
                                    std::string(name));
             }
-            d.texts[m.key] = m.value->AsString();
-            d.fileOf[m.key] = std::string(name);
+            d.texts[key] = m.value->AsString();
+            d.fileOf[key] = std::string(name);
         }
     }
     return d;

@@ -38,15 +38,16 @@ bool LocalizedDict::LoadText(std::string_view json, std::string_view sourceName)
     }
     for (const JObject::Member& member : object->Members()) {
         if (!member.value->IsString()) {
-            engine::Log::Error(kTag, std::string(sourceName) + ": the text of \"" + member.key +
-                                         "\" is not a string");
+            engine::Log::Error(kTag, std::string(sourceName) + ": the text of \"" +
+                                         std::string(member.key) + "\" is not a string");
             return false;
         }
     }
     for (const JObject::Member& member : object->Members()) {
-        auto [it, added] = Dict.try_emplace(member.key, member.value->AsString());
+        auto [it, added] = Dict.try_emplace(std::string(member.key), member.value->AsString());
         if (!added) {
-            engine::Log::Error(kTag, "发现重复的key" + member.key + ",将替换该key对应的值");
+            engine::Log::Error(kTag,
+                               "发现重复的key" + std::string(member.key) + ",将替换该key对应的值");
             it->second = member.value->AsString();
         }
     }

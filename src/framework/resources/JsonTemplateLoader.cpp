@@ -35,7 +35,7 @@ PropertyValue ToProperty(const JToken& token) {
     if (token.IsObject()) {
         PropertyValue map = PropertyValue::MakeMap();
         for (const JObject::Member& m : token.AsObject()->Members()) {
-            map.Set(m.key, ToProperty(*m.value));
+            map.Set(std::string(m.key), ToProperty(*m.value));
         }
         return map;
     }
@@ -95,7 +95,7 @@ void ReadNode(const JToken& token, TemplateNode& node, const std::string& nodePa
                 }
                 PropertyValue properties = PropertyValue::MakeMap();
                 for (const JObject::Member& p : c.AsObject()->Members()) {
-                    if (p.key != "type") properties.Set(p.key, ToProperty(*p.value));
+                    if (p.key != "type") properties.Set(std::string(p.key), ToProperty(*p.value));
                 }
                 node.AddComponent(name, std::move(properties));
             }
@@ -116,7 +116,7 @@ void ReadNode(const JToken& token, TemplateNode& node, const std::string& nodePa
                 node.children.push_back(std::move(child));
             }
         } else {
-            throw TemplateError{nodePath, "unknown member \"" + m.key + "\""};
+            throw TemplateError{nodePath, "unknown member \"" + std::string(m.key) + "\""};
         }
     }
 }

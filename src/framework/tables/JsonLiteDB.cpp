@@ -100,9 +100,10 @@ void JsonLiteDB::Load(const JPtr<JObject>& json) {
     decltype(tables_) tables;
     std::vector<std::string> names;
     for (const JObject::Member& member : json->Members()) {
-        auto table = std::make_shared<const Table>(member.key, member.value);
-        tables[member.key] = std::move(table);
-        names.push_back(member.key);
+        std::string name(member.key);
+        auto table = std::make_shared<const Table>(name, member.value);
+        tables[name] = std::move(table);
+        names.push_back(std::move(name));
     }
     tables_ = std::move(tables);
     names_ = std::move(names);
