@@ -32,8 +32,8 @@ bool Same(const JToken& a, const JToken& b) {
     if (a.Type() != b.Type()) return false;
     switch (a.Type()) {
         case JType::Object: {
-            auto& ma = static_cast<const JObject&>(a).Members();
-            auto& mb = static_cast<const JObject&>(b).Members();
+            auto ma = static_cast<const JObject&>(a).Members();
+            auto mb = static_cast<const JObject&>(b).Members();
             if (ma.size() != mb.size()) return false;
             for (size_t i = 0; i < ma.size(); ++i) {
                 if (ma[i].key != mb[i].key || !Same(*ma[i].value, *mb[i].value)) return false;

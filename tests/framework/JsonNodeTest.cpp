@@ -318,6 +318,108 @@ TEST(JsonNode, ParsedArraysActLikeArraysOfNodes) {
     EXPECT_THROW(JToken::Parse("[\"a\",[\"b\",{\"k\":[\"c\",1.5,"), JsonException);
 }
 
+// The same for objects, whose kept members must also answer to their keys
+// (short keys are kept in place of a pointer, long ones in a block).
+TEST(JsonNode, ParsedObjectsActLikeObjectsOfNodes) {
+    std::string text =
+        "{\"i\":1,\"long key past eight\":3000000000,\"\":2.5,\"d\":1e300,"
+        "\"t\":true,\"n\":null,\"s\":\"s\\u00e9\",\"a\":[4],\"o\":{\"k\":5}";
+    for (int i = 0; i < 12; ++i) text += ",\"m" + std::to_string(i) + "\":" + std::to_string(i);
+    text += ",\"i\":-1}";
+    auto built = [] {
+        auto o = JObject::New();
+        o->Set("i", JInt::New(-1));
+        o->Set("long key past eight", JLong::New(3000000000));
+        o->Set("", JFloat::New(2.5f));
+        o->Set("d", JDouble::New(1e300));
+        o->Set("t", JBool::New(true));
+        o->Set("n", JNull::New());
+        o->Set("s", JString::New("s\xC3\xA9"));
+        o->Set("a", JToken::Parse("[4]"));
+        o->Set("o", JToken::Parse("{\"k\":5}"));
+        for (int i = 0; i < 12; ++i) o->Set("m" + std::to_string(i), JInt::New(i));
+        return o;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string(const JPtr<JObject>&)> run;
+    };
+    auto text_of = [](const JPtr<JObject>& o) { return o->ToString(); };
+    const Case cases[] = {
+        {"as it is", text_of},
+        {"members",
+         [](const JPtr<JObject>& o) {
+             std::string out;
+             for (const JObject::Member& m : o->Members())
+                 out += std::string(m.key) + "=" + m.value->ToString() + "/" +
+                        std::string(m.value->Name()) + ";";
+             return out;
+         }},
+        {"lookups",
+         [](const JPtr<JObject>& o) {
+             std::string out;
+             for (const std::string& key : o->Keys())
+                 out += std::to_string(o->Has(key)) + (*o)[key]->ToString() + ",";
+             return out + std::to_string(o->Has("m12")) + o->Get("o.k")->ToString();
+         }},
+        {"set and replace",
+         [&](const JPtr<JObject>& o) {
+             o->Set("s", JInt::New(7));
+             o->Set("long key past eight", JString::New("x"));
+             o->Set("new and long key", JNull::New());
+             o->Set("m3", (*o)["m4"]);
+             return text_of(o) + std::string((*o)["m3"]->Name());
+         }},
+        {"remove",
+         [&](const JPtr<JObject>& o) {
+             std::string removed = std::to_string(o->Remove("long key past eight")) +
+                                   std::to_string(o->Remove("i")) +
+                                   std::to_string(o->Remove("absent"));
+             return removed + text_of(o) + (*o)["m11"]->ToString();
+         }},
+        {"merge into",
+         [&](const JPtr<JObject>& o) {
+             o->Merge(JObject::Parse("{'o':{'j':1},'a':{'x':1},'i':'over','m0':[1],'z':2}"));
+             return text_of(o);
+         }},
+        {"merge from",
+         [&](const JPtr<JObject>& o) {
+             auto into = JObject::Parse("{'o':{'j':1},'a':[0,0],'s':0}");
+             into->Merge(o);
+             o->Set("s", JInt::New(99));
+             return text_of(into) + std::string((*into)["m5"]->Name());
+         }},
+        {"copy, then change the original",
+         [&](const JPtr<JObject>& o) {
+             auto copy = o->Copy().Cast<JObject>();
+             o->Set("s", JString::New("changed"));
+             (*o)["a"]->AsArray()->Add(0);
+             return text_of(copy) + std::string((*copy)["long key past eight"]->Name());
+         }},
+        {"clear, then set",
+         [&](const JPtr<JObject>& o) {
+             o->Clear();
+             o->Set("k", JInt::New(1));
+             return text_of(o) + std::to_string(o->Has("i"));
+         }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.run(JObject::Parse(text)), c.run(built())) << c.name;
+    }
+
+    auto parsed = JObject::Parse(text);
+    auto nodes = built();
+    for (const std::string& key : nodes->Keys()) {
+        JPtr<JToken> first = (*parsed)[key];
+        EXPECT_EQ(typeid(*first), typeid(*(*nodes)[key])) << key;
+        EXPECT_EQ(first, (*parsed)[key]) << key;
+        EXPECT_EQ(first->Name(), key);
+    }
+    EXPECT_EQ(parsed->ToString(), nodes->ToString());
+    EXPECT_THROW(JToken::Parse("{\"a\":\"b\",\"long key past eight\":{\"k\":[\"c\""),
+                 JsonException);
+}
+
 TEST(JsonNode, CreateConvertsNativeValues) {
     std::map<std::string, int> ignored;
     (void)ignored;

@@ -33,188 +33,7 @@ JPtr<JToken> OrNull(JPtr<JToken> value) {
 
 }  // namespace
 
-// [SECTION] JObject
-
-JPtr<JObject> JObject::Parse(std::string_view json) {
-    JPtr<JToken> root = JToken::Parse(json);
-    return root ? root.Cast<JObject>() : JPtr<JObject>();
-}
-
-JPtr<JObject> JObject::OptParse(std::string_view json) {
-    JPtr<JObject> found = OptParse(json, JPtr<JObject>());
-    return found ? found : New();
-}
-
-JPtr<JObject> JObject::OptParse(std::string_view json, JPtr<JObject> def) {
-    try {
-        JPtr<JObject> root = Parse(json);
-        return root ? root : def;
-    } catch (const std::exception&) {
-        return def;
-    }
-}
-
-int JObject::Find(std::string_view key) const {
-    if (members_.size() <= SCAN_LIMIT) {
-        for (size_t i = 0; i < members_.size(); ++i) {
-            if (members_[i].key == key) return static_cast<int>(i);
-        }
-        return -1;
-    }
-    if (index_.empty()) RebuildIndex();
-    size_t mask = index_.size() - 1;
-    for (size_t slot = KeyHash(key) & mask;; slot = (slot + 1) & mask) {
-        uint32_t entry = index_[slot];
-        if (entry == 0) return -1;
-        if (members_[entry - 1].key == key) return static_cast<int>(entry - 1);
-    }
-}
-
-void JObject::IndexMember(size_t position) const {
-    size_t mask = index_.size() - 1;
-    size_t slot = KeyHash(members_[position].key) & mask;
-    while (index_[slot] != 0) slot = (slot + 1) & mask;
-    index_[slot] = static_cast<uint32_t>(position + 1);
-}
-
-void JObject::RebuildIndex() const {
-    size_t capacity = 16;
-    while (capacity < members_.size() * 2) capacity *= 2;
-    index_.assign(capacity, 0);
-    for (size_t i = 0; i < members_.size(); ++i) IndexMember(i);
-}
-
-JPtr<JToken> JObject::operator[](std::string_view key) const {
-    int found = Find(key);
-    if (found < 0) return JNone::New(key);
-    return members_[found].value;
-}
-
-JPtr<JToken> JObject::operator[](int index) const {
-    return (*this)[std::string_view(std::to_string(index))];
-}
-
-void JObject::Set(std::string_view key, JPtr<JToken> value) {
-    assert(value.Get() != this && "JObject::Set: an object cannot hold itself; store a Copy()");
-    value = OrNull(std::move(value));
-    value->SetName(key);
-    int found = Find(key);
-    if (found >= 0) {
-        members_[found].value = std::move(value);
-        return;
-    }
-    AppendNew(key, std::move(value));
-}
-
-void JObject::AppendNew(std::string_view key, JPtr<JToken> value) {
-    members_.push_back(Member{std::string(key), std::move(value)});
-    if (!index_.empty()) {
-        if (members_.size() * 2 > index_.size()) {
-            RebuildIndex();
-        } else {
-            IndexMember(members_.size() - 1);
-        }
-    }
-}
-
-void JObject::Set(int index, JPtr<JToken> value) {
-    Set(std::string_view(std::to_string(index)), std::move(value));
-}
-
-bool JObject::Remove(std::string_view key) {
-    int found = Find(key);
-    if (found < 0) return false;
-    members_.erase(members_.begin() + found);
-    index_.clear();
-    return true;
-}
-
-void JObject::Clear() {
-    members_.clear();
-    index_.clear();
-}
-
-std::vector<std::string> JObject::Keys() const {
-    std::vector<std::string> keys;
-    keys.reserve(members_.size());
-    for (const auto& m : members_) keys.push_back(m.key);
-    return keys;
-}
-
-JPtr<JObject> JObject::Merge(const JPtr<JObject>& other) {
-    if (!other || other.Get() == this) return Self();
-    for (const auto& m : other->members_) {
-        int found = Find(m.key);
-        if (found < 0) {
-            Set(m.key, m.value->Copy());
-            continue;
-        }
-        const JPtr<JToken>& mine = members_[found].value;
-        if (mine->IsObject() && m.value->IsObject()) {
-            mine.Cast<JObject>()->Merge(m.value.Cast<JObject>());
-        } else if (mine->IsArray() && m.value->IsArray()) {
-            mine.Cast<JArray>()->Merge(m.value.Cast<JArray>());
-        } else {
-            Set(m.key, m.value->Copy());
-        }
-    }
-    return Self();
-}
-
-JPtr<JObject> JObject::ToJson() const {
-    return Self();
-}
-
-JPtr<JToken> JObject::Copy() const {
-    auto copy = New();
-    if (HasName()) copy->SetName(Name());
-    copy->members_.reserve(members_.size());
-    for (const auto& m : members_) {
-        JPtr<JToken> value = m.value->Copy();
-        value->SetName(m.key);
-        copy->AppendNew(m.key, std::move(value));
-    }
-    return copy;
-}
-
-std::string JObject::ToString() const {
-    JsonWriter writer;
-    writer.SetValidate(false);
-    Write(writer);
-    return writer.TakeText();
-}
-
-void JObject::Write(JsonWriter& writer) const {
-    writer.WriteObjectStart();
-    for (const auto& m : members_) {
-        writer.WritePropertyName(m.key);
-        m.value->Write(writer);
-    }
-    writer.WriteObjectEnd();
-}
-
-// [SECTION] JArray
-
-JPtr<JArray> JArray::Parse(std::string_view json) {
-    JPtr<JToken> root = JToken::Parse(json);
-    return root ? root.Cast<JArray>() : JPtr<JArray>();
-}
-
-JPtr<JArray> JArray::OptParse(std::string_view json) {
-    JPtr<JArray> found = OptParse(json, JPtr<JArray>());
-    return found ? found : New();
-}
-
-JPtr<JArray> JArray::OptParse(std::string_view json, JPtr<JArray> def) {
-    try {
-        JPtr<JArray> root = Parse(json);
-        return root ? root : def;
-    } catch (const std::exception&) {
-        return def;
-    }
-}
-
-// [SECTION] Elements
+// [SECTION] Kept elements
 
 namespace jslot {
 
@@ -269,7 +88,380 @@ void WriteSlot(JsonWriter& writer, uint64_t word, Kind kind) {
     }
 }
 
+// The element as another container's element would hold it: a deep copy.
+std::pair<uint64_t, Kind> CopySlot(uint64_t word, Kind kind) {
+    if (kind == jslot::NODE) return {WordOf(NodeOf(word)->Copy()), kind};
+    if (kind == jslot::STRING) return {jslot::NewText(jslot::TextOf(word)), kind};
+    return {word, kind};
+}
+
 }  // namespace
+
+JPtr<JToken> JCollection::NodeFor(uint64_t word, Kind kind, bool nameSlot) {
+    switch (kind) {
+        case jslot::NODE:
+            return JPtr<JToken>(NodeOf(word));
+        case jslot::INT:
+            return JPtr<JToken>(Make<JInt>(nameSlot, jslot::IntOf(word)));
+        case jslot::LONG:
+            return JPtr<JToken>(Make<JLong>(nameSlot, jslot::LongOf(word)));
+        case jslot::FLOAT:
+            return JPtr<JToken>(Make<JFloat>(nameSlot, jslot::FloatOf(word)));
+        case jslot::DOUBLE:
+            return JPtr<JToken>(Make<JDouble>(nameSlot, jslot::DoubleOf(word)));
+        case jslot::BOOL:
+            return JPtr<JToken>(Make<JBool>(nameSlot, word != 0));
+        case jslot::NUL:
+            return JPtr<JToken>(Make<JNull>(nameSlot));
+        case jslot::STRING:
+            return JPtr<JToken>(Make<JString>(nameSlot, std::string(jslot::TextOf(word)), false));
+    }
+    return JPtr<JToken>();
+}
+
+// [SECTION] JObject
+
+JPtr<JObject> JObject::Parse(std::string_view json) {
+    JPtr<JToken> root = JToken::Parse(json);
+    return root ? root.Cast<JObject>() : JPtr<JObject>();
+}
+
+JPtr<JObject> JObject::OptParse(std::string_view json) {
+    JPtr<JObject> found = OptParse(json, JPtr<JObject>());
+    return found ? found : New();
+}
+
+JPtr<JObject> JObject::OptParse(std::string_view json, JPtr<JObject> def) {
+    try {
+        JPtr<JObject> root = Parse(json);
+        return root ? root : def;
+    } catch (const std::exception&) {
+        return def;
+    }
+}
+
+// [SECTION] JObject members
+
+std::pair<uint64_t, uint8_t> JObject::NewKey(std::string_view key) {
+    if (key.size() <= sizeof(uint64_t)) {
+        uint64_t word = 0;
+        if (!key.empty()) std::memcpy(&word, key.data(), key.size());
+        return {word, static_cast<uint8_t>(key.size())};
+    }
+    if (!jslot::FitsText(key)) throw std::length_error("JObject: key too long");
+    return {jslot::NewText(key), LONG_KEY};
+}
+
+namespace {
+
+void FreeKey(uint64_t word, uint8_t kind) {
+    if (kind == 0xFF) jslot::FreeText(word);
+}
+
+constexpr size_t MEMBER_BYTES = 2 * sizeof(uint64_t) + 2;
+
+}  // namespace
+
+JObject::~JObject() {
+    for (size_t i = 0; i < count_; ++i) {
+        FreeKey(Words()[2 * i], Kinds()[2 * i]);
+        jslot::Release(Words()[2 * i + 1], static_cast<Kind>(Kinds()[2 * i + 1]));
+    }
+    if (data_) jpool::Free(data_, size_t{capacity_} * MEMBER_BYTES);
+    DropIndex();
+}
+
+std::string_view JObject::KeyAt(size_t position) const {
+    const uint64_t& word = Words()[2 * position];
+    uint8_t kind = Kinds()[2 * position];
+    if (kind == LONG_KEY) return jslot::TextOf(word);
+    return std::string_view(reinterpret_cast<const char*>(&word), kind);
+}
+
+JToken* JObject::NodeAt(size_t position) const {
+    uint64_t& word = Words()[2 * position + 1];
+    auto& kind = reinterpret_cast<Kind&>(Kinds()[2 * position + 1]);
+    if (kind != jslot::NODE) {
+        JPtr<JToken> node = NodeFor(word, kind, true);
+        node->SetName(KeyAt(position));
+        jslot::Release(word, kind);
+        word = WordOf(std::move(node));
+        kind = jslot::NODE;
+    }
+    return NodeOf(word);
+}
+
+void JObject::Reallocate(size_t capacity) {
+    if (capacity > std::numeric_limits<uint32_t>::max())
+        throw std::length_error("JObject: too many members");
+    char* data = static_cast<char*>(jpool::Allocate(capacity * MEMBER_BYTES));
+    if (count_) {
+        std::memcpy(data, data_, size_t{count_} * 2 * sizeof(uint64_t));
+        std::memcpy(data + capacity * 2 * sizeof(uint64_t), Kinds(), size_t{count_} * 2);
+    }
+    if (data_) jpool::Free(data_, size_t{capacity_} * MEMBER_BYTES);
+    data_ = data;
+    capacity_ = static_cast<uint32_t>(capacity);
+}
+
+void JObject::Reserve(size_t count) {
+    if (count > capacity_) Reallocate(count);
+}
+
+void JObject::Append(std::pair<uint64_t, uint8_t> key, uint64_t value, Kind kind) {
+    if (count_ == capacity_) {
+        try {
+            Reallocate(std::max(size_t{capacity_} * 2, size_t{4}));
+        } catch (...) {
+            FreeKey(key.first, key.second);
+            jslot::Release(value, kind);
+            throw;
+        }
+    }
+    Words()[2 * count_] = key.first;
+    Kinds()[2 * count_] = key.second;
+    Words()[2 * count_ + 1] = value;
+    Kinds()[2 * count_ + 1] = kind;
+    ++count_;
+    if (index_) {
+        if (size_t{count_} * 2 > indexSize_) {
+            RebuildIndex();
+        } else {
+            IndexMember(count_ - 1);
+        }
+    }
+}
+
+void JObject::Replace(size_t position, uint64_t value, Kind kind) {
+    uint64_t old = Words()[2 * position + 1];
+    auto oldKind = static_cast<Kind>(Kinds()[2 * position + 1]);
+    Words()[2 * position + 1] = value;
+    Kinds()[2 * position + 1] = kind;
+    jslot::Release(old, oldKind);
+}
+
+void JObject::AppendParsed(std::pair<uint64_t, uint8_t> key, uint64_t value, Kind kind) {
+    const uint64_t& keyWord = key.first;
+    std::string_view name =
+        key.second == LONG_KEY
+            ? jslot::TextOf(keyWord)
+            : std::string_view(reinterpret_cast<const char*>(&keyWord), key.second);
+    int found;
+    try {
+        if (kind == jslot::NODE) NodeOf(value)->SetName(name);
+        found = Find(name);
+    } catch (...) {
+        FreeKey(key.first, key.second);
+        jslot::Release(value, kind);
+        throw;
+    }
+    if (found >= 0) {
+        FreeKey(key.first, key.second);
+        Replace(static_cast<size_t>(found), value, kind);
+        return;
+    }
+    Append(key, value, kind);
+}
+
+int JObject::Find(std::string_view key) const {
+    if (count_ <= SCAN_LIMIT) {
+        for (size_t i = 0; i < count_; ++i) {
+            if (KeyAt(i) == key) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    if (!index_) RebuildIndex();
+    size_t mask = indexSize_ - 1;
+    for (size_t slot = KeyHash(key) & mask;; slot = (slot + 1) & mask) {
+        uint32_t entry = index_[slot];
+        if (entry == 0) return -1;
+        if (KeyAt(entry - 1) == key) return static_cast<int>(entry - 1);
+    }
+}
+
+void JObject::IndexMember(size_t position) const {
+    size_t mask = indexSize_ - 1;
+    size_t slot = KeyHash(KeyAt(position)) & mask;
+    while (index_[slot] != 0) slot = (slot + 1) & mask;
+    index_[slot] = static_cast<uint32_t>(position + 1);
+}
+
+void JObject::DropIndex() const {
+    if (index_) jpool::Free(index_, size_t{indexSize_} * sizeof(uint32_t));
+    index_ = nullptr;
+    indexSize_ = 0;
+}
+
+void JObject::RebuildIndex() const {
+    size_t capacity = 16;
+    while (capacity < size_t{count_} * 2) capacity *= 2;
+    auto* index = static_cast<uint32_t*>(jpool::Allocate(capacity * sizeof(uint32_t)));
+    std::memset(index, 0, capacity * sizeof(uint32_t));
+    DropIndex();
+    index_ = index;
+    indexSize_ = static_cast<uint32_t>(capacity);
+    for (size_t i = 0; i < count_; ++i) IndexMember(i);
+}
+
+JPtr<JToken> JObject::operator[](std::string_view key) const {
+    int found = Find(key);
+    if (found < 0) return JNone::New(key);
+    return At(found);
+}
+
+JPtr<JToken> JObject::operator[](int index) const {
+    return (*this)[std::string_view(std::to_string(index))];
+}
+
+void JObject::Set(std::string_view key, JPtr<JToken> value) {
+    assert(value.Get() != this && "JObject::Set: an object cannot hold itself; store a Copy()");
+    value = OrNull(std::move(value));
+    value->SetName(key);
+    int found = Find(key);
+    if (found >= 0) {
+        Replace(static_cast<size_t>(found), WordOf(std::move(value)), jslot::NODE);
+        return;
+    }
+    // The key is copied before the members may move (it may be one of them).
+    std::pair<uint64_t, uint8_t> copy = NewKey(key);
+    Append(copy, WordOf(std::move(value)), jslot::NODE);
+}
+
+void JObject::Set(int index, JPtr<JToken> value) {
+    Set(std::string_view(std::to_string(index)), std::move(value));
+}
+
+bool JObject::Remove(std::string_view key) {
+    int found = Find(key);
+    if (found < 0) return false;
+    auto i = static_cast<size_t>(found);
+    uint64_t keyWord = Words()[2 * i];
+    uint8_t keyKind = Kinds()[2 * i];
+    uint64_t value = Words()[2 * i + 1];
+    auto kind = static_cast<Kind>(Kinds()[2 * i + 1]);
+    size_t after = count_ - i - 1;
+    std::memmove(Words() + 2 * i, Words() + 2 * i + 2, after * 2 * sizeof(uint64_t));
+    std::memmove(Kinds() + 2 * i, Kinds() + 2 * i + 2, after * 2);
+    --count_;
+    DropIndex();
+    FreeKey(keyWord, keyKind);
+    jslot::Release(value, kind);
+    return true;
+}
+
+void JObject::Clear() {
+    DropIndex();
+    while (count_ > 0) {
+        --count_;
+        FreeKey(Words()[2 * count_], Kinds()[2 * count_]);
+        jslot::Release(Words()[2 * count_ + 1], static_cast<Kind>(Kinds()[2 * count_ + 1]));
+    }
+}
+
+std::vector<std::string> JObject::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(count_);
+    for (size_t i = 0; i < count_; ++i) keys.emplace_back(KeyAt(i));
+    return keys;
+}
+
+JPtr<JObject> JObject::Merge(const JPtr<JObject>& other) {
+    if (!other || other.Get() == this) return Self();
+    for (size_t i = 0; i < other->count_; ++i) {
+        std::string_view key = other->KeyAt(i);
+        uint64_t theirs = other->Words()[2 * i + 1];
+        auto theirKind = static_cast<Kind>(other->Kinds()[2 * i + 1]);
+        int found = Find(key);
+        if (found >= 0 && Kinds()[2 * found + 1] == jslot::NODE && theirKind == jslot::NODE) {
+            JToken* mine = NodeOf(Words()[2 * found + 1]);
+            JToken* their = NodeOf(theirs);
+            if (mine->IsObject() && their->IsObject()) {
+                static_cast<JObject*>(mine)->Merge(JPtr<JObject>(static_cast<JObject*>(their)));
+                continue;
+            }
+            if (mine->IsArray() && their->IsArray()) {
+                static_cast<JArray*>(mine)->Merge(JPtr<JArray>(static_cast<JArray*>(their)));
+                continue;
+            }
+        }
+        auto [word, kind] = CopySlot(theirs, theirKind);
+        if (kind == jslot::NODE) NodeOf(word)->SetName(key);
+        if (found >= 0) {
+            Replace(static_cast<size_t>(found), word, kind);
+        } else {
+            std::pair<uint64_t, uint8_t> copy;
+            try {
+                copy = NewKey(key);
+            } catch (...) {
+                jslot::Release(word, kind);
+                throw;
+            }
+            Append(copy, word, kind);
+        }
+    }
+    return Self();
+}
+
+JPtr<JObject> JObject::ToJson() const {
+    return Self();
+}
+
+JPtr<JToken> JObject::Copy() const {
+    auto copy = New();
+    if (HasName()) copy->SetName(Name());
+    copy->Reserve(count_);
+    for (size_t i = 0; i < count_; ++i) {
+        std::string_view key = KeyAt(i);
+        auto [word, kind] = CopySlot(Words()[2 * i + 1], static_cast<Kind>(Kinds()[2 * i + 1]));
+        if (kind == jslot::NODE) NodeOf(word)->SetName(key);
+        std::pair<uint64_t, uint8_t> keyCopy;
+        try {
+            keyCopy = NewKey(key);
+        } catch (...) {
+            jslot::Release(word, kind);
+            throw;
+        }
+        copy->Append(keyCopy, word, kind);
+    }
+    return copy;
+}
+
+std::string JObject::ToString() const {
+    JsonWriter writer;
+    writer.SetValidate(false);
+    Write(writer);
+    return writer.TakeText();
+}
+
+void JObject::Write(JsonWriter& writer) const {
+    writer.WriteObjectStart();
+    for (size_t i = 0; i < count_; ++i) {
+        writer.WritePropertyName(KeyAt(i));
+        WriteSlot(writer, Words()[2 * i + 1], static_cast<Kind>(Kinds()[2 * i + 1]));
+    }
+    writer.WriteObjectEnd();
+}
+
+// [SECTION] JArray
+
+JPtr<JArray> JArray::Parse(std::string_view json) {
+    JPtr<JToken> root = JToken::Parse(json);
+    return root ? root.Cast<JArray>() : JPtr<JArray>();
+}
+
+JPtr<JArray> JArray::OptParse(std::string_view json) {
+    JPtr<JArray> found = OptParse(json, JPtr<JArray>());
+    return found ? found : New();
+}
+
+JPtr<JArray> JArray::OptParse(std::string_view json, JPtr<JArray> def) {
+    try {
+        JPtr<JArray> root = Parse(json);
+        return root ? root : def;
+    } catch (const std::exception&) {
+        return def;
+    }
+}
 
 JArray::~JArray() {
     uint64_t* words = Words();
@@ -279,26 +471,7 @@ JArray::~JArray() {
 }
 
 JPtr<JToken> JArray::NodeCopyAt(size_t position) const {
-    uint64_t word = Words()[position];
-    switch (Kinds()[position]) {
-        case jslot::NODE:
-            return JPtr<JToken>(NodeOf(word));
-        case jslot::INT:
-            return JPtr<JToken>(Make<JInt>(false, jslot::IntOf(word)));
-        case jslot::LONG:
-            return JPtr<JToken>(Make<JLong>(false, jslot::LongOf(word)));
-        case jslot::FLOAT:
-            return JPtr<JToken>(Make<JFloat>(false, jslot::FloatOf(word)));
-        case jslot::DOUBLE:
-            return JPtr<JToken>(Make<JDouble>(false, jslot::DoubleOf(word)));
-        case jslot::BOOL:
-            return JPtr<JToken>(Make<JBool>(false, word != 0));
-        case jslot::NUL:
-            return JPtr<JToken>(Make<JNull>(false));
-        case jslot::STRING:
-            return JPtr<JToken>(Make<JString>(false, std::string(jslot::TextOf(word)), false));
-    }
-    return JPtr<JToken>();
+    return NodeFor(Words()[position], Kinds()[position], false);
 }
 
 JToken* JArray::NodeAt(size_t position) const {
@@ -314,11 +487,7 @@ JToken* JArray::NodeAt(size_t position) const {
 }
 
 std::pair<uint64_t, Kind> JArray::CopyAt(size_t position) const {
-    uint64_t word = Words()[position];
-    Kind kind = Kinds()[position];
-    if (kind == jslot::NODE) return {WordOf(NodeOf(word)->Copy()), kind};
-    if (kind == jslot::STRING) return {jslot::NewText(jslot::TextOf(word)), kind};
-    return {word, kind};
+    return CopySlot(Words()[position], Kinds()[position]);
 }
 
 void JArray::Reallocate(size_t capacity) {

@@ -21,6 +21,33 @@
 
 namespace yondo {
 
+namespace jdetail {
+// Walks positions 0 .. n-1 of a container, yielding Get()(owner, position).
+template <class Owner, class Value, class Get>
+class PositionIterator {
+public:
+    using value_type = Value;
+    using difference_type = std::ptrdiff_t;
+    PositionIterator() = default;
+    PositionIterator(const Owner* owner, size_t position) : owner_(owner), position_(position) {}
+    Value operator*() const { return Get()(owner_, position_); }
+    PositionIterator& operator++() {
+        ++position_;
+        return *this;
+    }
+    PositionIterator operator++(int) {
+        PositionIterator old = *this;
+        ++position_;
+        return old;
+    }
+    bool operator==(const PositionIterator& other) const { return position_ == other.position_; }
+
+private:
+    const Owner* owner_ = nullptr;
+    size_t position_ = 0;
+};
+}  // namespace jdetail
+
 class JCollection : public JToken {
 public:
     // The i-th node in enumeration order (members of an object in insertion
@@ -28,40 +55,46 @@ public:
     virtual JPtr<JToken> At(int position) const = 0;
 
     // Enumeration, for range-for: yields the member nodes.
-    class Iterator {
-    public:
-        using value_type = JPtr<JToken>;
-        using difference_type = std::ptrdiff_t;
-        Iterator() = default;
-        Iterator(const JCollection* owner, int position) : owner_(owner), position_(position) {}
-        JPtr<JToken> operator*() const { return owner_->At(position_); }
-        Iterator& operator++() {
-            ++position_;
-            return *this;
+    struct GetElement {
+        JPtr<JToken> operator()(const JCollection* owner, size_t position) const {
+            return owner->At(static_cast<int>(position));
         }
-        Iterator operator++(int) {
-            Iterator old = *this;
-            ++position_;
-            return old;
-        }
-        bool operator==(const Iterator& other) const { return position_ == other.position_; }
-
-    private:
-        const JCollection* owner_ = nullptr;
-        int position_ = 0;
     };
+    using Iterator = jdetail::PositionIterator<JCollection, JPtr<JToken>, GetElement>;
     Iterator begin() const { return Iterator(this, 0); }
-    Iterator end() const { return Iterator(this, Count()); }
+    Iterator end() const { return Iterator(this, static_cast<size_t>(Count())); }
 
 protected:
     using JToken::JToken;
+    // A new node with the value of a kept element (see JSlot.h); a node
+    // element gives another handle to itself.
+    static JPtr<JToken> NodeFor(uint64_t word, jslot::Kind kind, bool nameSlot);
 };
 
 class JObject final : public JCollection, public IToJson {
 public:
+    // A member as enumeration shows it. The key is valid until the object
+    // changes.
     struct Member {
-        std::string key;
+        std::string_view key;
         JPtr<JToken> value;
+    };
+    // The members in insertion order, for range-for and indexing.
+    class MemberList {
+    public:
+        struct GetMember {
+            Member operator()(const JObject* owner, size_t position) const;
+        };
+        using Iterator = jdetail::PositionIterator<JObject, Member, GetMember>;
+        explicit MemberList(const JObject* owner) : owner_(owner) {}
+        size_t size() const { return owner_->count_; }
+        bool empty() const { return owner_->count_ == 0; }
+        Member operator[](size_t position) const { return owner_->MemberAt(position); }
+        Iterator begin() const { return Iterator(owner_, 0); }
+        Iterator end() const { return Iterator(owner_, owner_->count_); }
+
+    private:
+        const JObject* owner_;
     };
 
     static JPtr<JObject> New() { return JPtr<JObject>(Make<JObject>(true)); }
@@ -73,7 +106,10 @@ public:
     static JPtr<JObject> OptParse(std::string_view json);
     static JPtr<JObject> OptParse(std::string_view json, JPtr<JObject> def);
 
-    // Members
+    ~JObject() override;
+
+    // Members. A parsed number, bool, null or string becomes a node (named
+    // after its key) the first time a handle to it is asked for.
     JPtr<JToken> operator[](std::string_view key) const override;
     JPtr<JToken> operator[](const char* key) const { return (*this)[std::string_view(key)]; }
     JPtr<JToken> operator[](int index) const override;
@@ -92,10 +128,10 @@ public:
     bool Remove(std::string_view key);
     void Clear();
     std::vector<std::string> Keys() const;
-    const std::vector<Member>& Members() const { return members_; }
-    int Count() const override { return static_cast<int>(members_.size()); }
-    JPtr<JToken> At(int position) const override { return members_[position].value; }
-    void Reserve(size_t count) { members_.reserve(count); }
+    MemberList Members() const { return MemberList(this); }
+    int Count() const override { return static_cast<int>(count_); }
+    JPtr<JToken> At(int position) const override { return JPtr<JToken>(NodeAt(position)); }
+    void Reserve(size_t count);
 
     // Merges other into this object in place (see JObject.cpp) and returns it.
     JPtr<JObject> Merge(const JPtr<JObject>& other);
@@ -117,19 +153,49 @@ public:
 
 private:
     friend class JToken;
-    // Appends without looking for an existing key; the caller knows it is new.
-    void AppendNew(std::string_view key, JPtr<JToken> value);
+    friend class JTreeBuilder;
     JObject() : JCollection(JType::Object) {}
     JPtr<JObject> Self() const { return JPtr<JObject>(const_cast<JObject*>(this)); }
+
+    // The members: two words each at data_ (the key, the value), then,
+    // after capacity_ pairs, two kind bytes each: the key's (its size when
+    // it is kept in its word, else LONG_KEY for a text block) and the
+    // value's (see JSlot.h).
+    static constexpr uint8_t LONG_KEY = 0xFF;
+    static std::pair<uint64_t, uint8_t> NewKey(std::string_view key);
+    uint64_t* Words() const { return reinterpret_cast<uint64_t*>(data_); }
+    uint8_t* Kinds() const {
+        return reinterpret_cast<uint8_t*>(data_ + size_t{capacity_} * 2 * sizeof(uint64_t));
+    }
+    std::string_view KeyAt(size_t position) const;
+    JToken* NodeAt(size_t position) const;
+    Member MemberAt(size_t position) const { return Member{KeyAt(position), At(position)}; }
     int Find(std::string_view key) const;
+    void Reallocate(size_t capacity);
+    // Appends a member whose key is known to be new; takes over the key.
+    void Append(std::pair<uint64_t, uint8_t> key, uint64_t value, jslot::Kind kind);
+    // Replaces the value at a position, giving up the old one.
+    void Replace(size_t position, uint64_t value, jslot::Kind kind);
+    // The parser's path: a repeated key keeps its first position and takes
+    // the last value. Takes over key and value.
+    void AppendParsed(std::pair<uint64_t, uint8_t> key, uint64_t value, jslot::Kind kind);
     void IndexMember(size_t position) const;
     void RebuildIndex() const;
+    void DropIndex() const;
 
-    std::vector<Member> members_;
+    char* data_ = nullptr;
+    uint32_t count_ = 0;
+    uint32_t capacity_ = 0;
     // Open-addressed positions (+1, 0 = free) hashed by key, built once an
-    // object grows past a few members; small objects scan members_.
-    mutable std::vector<uint32_t> index_;
+    // object grows past a few members; small objects scan their keys.
+    mutable uint32_t* index_ = nullptr;
+    mutable uint32_t indexSize_ = 0;
 };
+
+inline JObject::Member JObject::MemberList::GetMember::operator()(const JObject* owner,
+                                                                  size_t position) const {
+    return owner->MemberAt(position);
+}
 
 class JArray final : public JCollection {
 public:

@@ -148,6 +148,7 @@ public:
     // What a failed parse left on the stacks.
     ~JTreeBuilder() {
         for (size_t i = 0; i < words_.size(); ++i) jslot::Release(words_[i], kinds_[i]);
+        for (Pending& m : members_) m.Release();
     }
 
     JPtr<JToken> Value(bool nameSlot) {
@@ -183,38 +184,51 @@ private:
         size_t base = members_.size();
         while (reader_.Read() && reader_.Token() != JsonToken::ObjectEnd) {
             // The reader yields a property name here, then its value.
-            members_.push_back(JObject::Member{std::string(reader_.StringValue()), JPtr<JToken>()});
-            if (!reader_.Read()) break;
-            JPtr<JToken> value = Value(true);
-            if (!value) break;
-            members_[members_.size() - 1].value = std::move(value);
+            std::pair<uint64_t, uint8_t> key = JObject::NewKey(reader_.StringValue());
+            try {
+                members_.push_back(Pending{key.first, 0, key.second, jslot::NUL});
+            } catch (...) {
+                Pending{key.first, 0, key.second, jslot::NUL}.Release();
+                throw;
+            }
+            // Read into locals: a nested object may move the pending members.
+            uint64_t word;
+            jslot::Kind kind;
+            if (!reader_.Read() || !Element(true, word, kind)) {
+                members_.back().Release();
+                members_.pop_back();
+                break;
+            }
+            members_.back().value = word;
+            members_.back().kind = kind;
         }
         JPtr<JObject> object(JToken::Make<JObject>(nameSlot));
         object->Reserve(members_.size() - base);
         for (size_t i = base; i < members_.size(); ++i) {
-            // Set keeps the first position and the last value of a repeated key.
-            if (members_[i].value) object->Set(members_[i].key, std::move(members_[i].value));
+            Pending& m = members_[i];
+            // Handed over first, so a failure cannot give it back twice.
+            Pending taken = std::exchange(m, Pending{});
+            object->AppendParsed({taken.key, taken.keyKind}, taken.value, taken.kind);
         }
         members_.resize(base);
         return object;
     }
 
-    // Pushes the current token as an array element; false when it is none.
-    bool Element() {
-        uint64_t word;
-        jslot::Kind kind;
+    // Reads the current token as an element kept in a word; false when it
+    // is no value. Containers are nodes, with a name slot when asked.
+    bool Element(bool nameSlot, uint64_t& word, jslot::Kind& kind) {
         switch (reader_.Token()) {
             case JsonToken::ObjectStart:
-                word = reinterpret_cast<uintptr_t>(Object(false).Detach());
+                word = reinterpret_cast<uintptr_t>(Object(nameSlot).Detach());
                 kind = jslot::NODE;
                 break;
             case JsonToken::ArrayStart:
-                word = reinterpret_cast<uintptr_t>(Array(false).Detach());
+                word = reinterpret_cast<uintptr_t>(Array(nameSlot).Detach());
                 kind = jslot::NODE;
                 break;
             case JsonToken::String:
                 if (!jslot::FitsText(reader_.StringValue())) {
-                    word = reinterpret_cast<uintptr_t>(Value(false).Detach());
+                    word = reinterpret_cast<uintptr_t>(Value(nameSlot).Detach());
                     kind = jslot::NODE;
                 } else {
                     word = jslot::NewText(reader_.StringValue());
@@ -248,6 +262,14 @@ private:
             default:
                 return false;
         }
+        return true;
+    }
+
+    // Pushes the current token as an array element; false when it is none.
+    bool Element() {
+        uint64_t word;
+        jslot::Kind kind;
+        if (!Element(false, word, kind)) return false;
         try {
             words_.push_back(word);
             kinds_.push_back(kind);
@@ -271,10 +293,23 @@ private:
         return array;
     }
 
+    // A member read, waiting for its object to close.
+    struct Pending {
+        uint64_t key = 0;
+        uint64_t value = 0;
+        uint8_t keyKind = 0;
+        jslot::Kind kind = jslot::NUL;
+        void Release() {
+            if (keyKind == JObject::LONG_KEY) jslot::FreeText(key);
+            jslot::Release(value, kind);
+            *this = Pending{};
+        }
+    };
+
     JsonReader& reader_;
     std::vector<uint64_t> words_;
     std::vector<jslot::Kind> kinds_;
-    std::vector<JObject::Member> members_;
+    std::vector<Pending> members_;
 };
 
 JPtr<JToken> JToken::Parse(std::string_view json) {
@@ -323,8 +358,11 @@ bool JToken::IsUnshared() const {
             return true;
         };
         if (node->IsObject()) {
-            for (const JObject::Member& member : static_cast<const JObject*>(node)->Members()) {
-                if (!visit(member.value.Get())) return false;
+            auto* object = static_cast<const JObject*>(node);
+            for (size_t i = 0; i < object->count_; ++i) {
+                if (object->Kinds()[2 * i + 1] != jslot::NODE) continue;
+                if (!visit(reinterpret_cast<const JToken*>(object->Words()[2 * i + 1])))
+                    return false;
             }
         } else if (node->IsArray()) {
             // Kept scalars belong to the array alone.
