@@ -110,6 +110,26 @@ void WallpaperOnly(benchmark::State& state) {
 }
 BENCHMARK(WallpaperOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The wallpaper blown up to N canvases a side about the window's centre (a
+// picture caught in a runaway tween), flipped on odd N: the frame should cost
+// about what a full-window copy costs, whatever N is.
+void OversizedPicture(benchmark::State& state) {
+    SpriteLibrary lib(TUBESORT_ASSET_DIR);
+    SdlOffscreen off(lib, 720, 1280);
+    Renderer r(lib, off.GetText());
+    const float n = static_cast<float>(state.range(0));
+    r.BeginFrame();
+    SpriteDraw wall;
+    wall.sprite = lib.LoadTexture("Style_WallPaper/Style1_WallPaper");
+    wall.rect = {360 - 360 * n, 640 - 640 * n, 720 * n, 1280 * n};
+    wall.flipX = state.range(0) % 2 == 1;
+    r.DrawSprite(wall);
+    r.EndFrame();
+    off.Paint(r.GetFrame());
+    PaintTimed(state, off, r);
+}
+BENCHMARK(OversizedPicture)->Arg(2)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void FirstFrame(benchmark::State& state) {
     SpriteLibrary lib(TUBESORT_ASSET_DIR);
     for (auto _ : state) {
