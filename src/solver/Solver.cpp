@@ -1,6 +1,8 @@
 #include "solver/Solver.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -385,9 +387,16 @@ struct DiveBoard {
         static constexpr std::uint16_t kOne[] = {0, 0x1, 0x10, 0x100, 0x1000};
         return kOne[run];
     }
+    // Looked up: a colour's four balls make at most 0x1000 (one run of
+    // four), and the dozen words they can make sit in a dozen cache lines.
     static int Longest(unsigned runs) {
-        const int bits = 32 - __builtin_clz(runs | 1) - (runs == 0);
-        return (bits + 3) / 4;
+        static constexpr auto kLongest = [] {
+            std::array<std::uint8_t, 0x2000> longest{};
+            for (unsigned r = 0; r < longest.size(); ++r)
+                longest[r] = static_cast<std::uint8_t>(r == 0 ? 0 : (std::bit_width(r) + 3) / 4);
+            return longest;
+        }();
+        return kLongest[runs & 0x1FFF];
     }
     // Balls in a bottle: its non-zero nibbles, as they fill from the bottom.
     static int Balls(unsigned w) {
@@ -436,25 +445,40 @@ struct DiveBoard {
 
     // Plays the move whose bound BoundAfter gave and hash HashAfter.
     void Play(int f, int t, int boundAfter, std::uint64_t hashAfter) {
+        const int c = top[f];
+        const std::uint32_t fBit = 1u << f, tBit = 1u << t;
+        const std::uint32_t fRun = ~AllIf(mixed & fBit), tRun = ~AllIf(mixed & tBit);
         const BottleWord lifted = Lifted(f), dropped = Dropped(f, t);
-        Take(f);
-        Put(f, lifted);
-        Take(t);
-        Put(t, dropped);
+        // The ball leaves f, which shows what lay beneath it; a one-colour
+        // stack's run shortens with it.
+        const int fn = size[f] - 1;
+        runs[c] = static_cast<std::uint16_t>(runs[c] + ((One(run[f] - 1) - One(run[f])) & fRun));
+        run[f] = static_cast<std::uint8_t>((unsigned(fn) & fRun) | (run[f] & ~fRun));
+        word[f] = lifted;
+        size[f] = static_cast<std::uint8_t>(fn);
+        const int under = static_cast<int>((unsigned{lifted} << 4) >> (4 * fn) & 0xF);
+        top[f] = static_cast<std::uint8_t>(under);
+        showing[c] &= ~fBit;
+        showing[under] |= fBit;  // never complete: it just lost a ball
+        open = (open & ~fBit) | (fBit & AllIf(fn != 0));
+        mixed = (mixed & ~fBit) | (fBit & AllIf(fn > run[f]));
+        // It lands on t, which shows it; a one-colour stack lengthens (an
+        // empty bottle starts one), a mixed bottle stays mixed.
+        const int tn = size[t] + 1;
+        runs[c] = static_cast<std::uint16_t>(runs[c] + ((One(run[t] + 1) - One(run[t])) & tRun));
+        run[t] = static_cast<std::uint8_t>((unsigned(tn) & tRun) | (run[t] & ~tRun));
+        word[t] = dropped;
+        size[t] = static_cast<std::uint8_t>(tn);
+        showing[top[t]] &= ~tBit;
+        top[t] = static_cast<std::uint8_t>(c);
+        showing[c] |= tBit & AllIf(run[t] != BOTTLE_CAPACITY);
+        open = (open & ~tBit) | (tBit & AllIf(tn != BOTTLE_CAPACITY));
         hash = hashAfter;
         bound = boundAfter;
     }
 
-    // Bottle `i` leaves the sets and its bottom run the counts (an empty
-    // one counts for nothing: One(0) is 0), or enters them holding `w`.
-    void Take(int i) {
-        const std::uint32_t keep = ~(1u << i);
-        showing[top[i]] &= keep;
-        open &= keep;
-        mixed &= keep;
-        const int c = word[i] & 0xF;
-        runs[c] = static_cast<std::uint16_t>(runs[c] - One(run[i]));
-    }
+    // Bottle `i`, empty so far, enters the sets and its bottom run the
+    // counts (an empty one counts for nothing: One(0) is 0).
     void Put(int i, BottleWord w) {
         const int n = Balls(w);
         const int c = w & 0xF;
