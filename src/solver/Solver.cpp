@@ -387,6 +387,16 @@ struct DiveBoard {
         static constexpr std::uint16_t kOne[] = {0, 0x1, 0x10, 0x100, 0x1000};
         return kOne[run];
     }
+    // What a run of `run` balls one shorter, or one longer, adds to the
+    // word (in 16 bits, where the sums wrap).
+    static unsigned Shorter(int run) {
+        static constexpr std::uint16_t kShorter[] = {0, 0xFFFF, 0xFFF1, 0xFF10, 0xF100};
+        return kShorter[run];
+    }
+    static unsigned Longer(int run) {
+        static constexpr std::uint16_t kLonger[] = {0x1, 0xF, 0xF0, 0xF00, 0};
+        return kLonger[run];
+    }
     // Looked up: a colour's four balls make at most 0x1000 (one run of
     // four), and the dozen words they can make sit in a dozen cache lines.
     static int Longest(unsigned runs) {
@@ -423,9 +433,9 @@ struct DiveBoard {
     // bottle starts one).
     int BoundAfter(int f, int t) const {
         const unsigned r = runs[top[f]];
-        unsigned after = r;
-        after += (One(run[f] - 1) - One(run[f])) & ~AllIf(mixed >> f & 1);
-        after += (One(run[t] + 1) - One(run[t])) & ~AllIf(mixed >> t & 1);
+        const unsigned after =
+            static_cast<std::uint16_t>(r + (Shorter(run[f]) & ~AllIf(mixed >> f & 1)) +
+                                       (Longer(run[t]) & ~AllIf(mixed >> t & 1)));
         return bound + Longest(r) - Longest(after);
     }
 
@@ -452,7 +462,7 @@ struct DiveBoard {
         // The ball leaves f, which shows what lay beneath it; a one-colour
         // stack's run shortens with it.
         const int fn = size[f] - 1;
-        runs[c] = static_cast<std::uint16_t>(runs[c] + ((One(run[f] - 1) - One(run[f])) & fRun));
+        runs[c] = static_cast<std::uint16_t>(runs[c] + (Shorter(run[f]) & fRun));
         run[f] = static_cast<std::uint8_t>((unsigned(fn) & fRun) | (run[f] & ~fRun));
         word[f] = lifted;
         size[f] = static_cast<std::uint8_t>(fn);
@@ -465,7 +475,7 @@ struct DiveBoard {
         // It lands on t, which shows it; a one-colour stack lengthens (an
         // empty bottle starts one), a mixed bottle stays mixed.
         const int tn = size[t] + 1;
-        runs[c] = static_cast<std::uint16_t>(runs[c] + ((One(run[t] + 1) - One(run[t])) & tRun));
+        runs[c] = static_cast<std::uint16_t>(runs[c] + (Longer(run[t]) & tRun));
         run[t] = static_cast<std::uint8_t>((unsigned(tn) & tRun) | (run[t] & ~tRun));
         word[t] = dropped;
         size[t] = static_cast<std::uint8_t>(tn);
@@ -552,12 +562,16 @@ SolveResult Dive(const Board& start, std::size_t maxNodes) {
         } targets[MAX_BOTTLES + 2];
         int n = 0;
         const std::uint32_t back = backTo >= 0 ? 1u << backTo : 0u;
-        for (std::uint32_t to = b.open; to; to &= to - 1) {
+        const std::uint32_t backTarget = backFrom >= 0 ? 1u << backFrom : 0u;
+        auto onto = [&](int t, std::uint32_t from) {
+            targets[n] = {from, t};
+            n += from != 0;
+        };
+        for (std::uint32_t to = b.open & ~backTarget; to; to &= to - 1) {
             const int t = __builtin_ctz(to);
-            const std::uint32_t from = b.showing[b.top[t]] & ~(1u << t);
-            targets[n] = {from & ~(back & AllIf(t == backFrom)), t};
-            n += targets[n].from != 0;
+            onto(t, b.showing[b.top[t]] & ~(1u << t));
         }
+        if (b.open & backTarget) onto(backFrom, b.showing[b.top[backFrom]] & ~backTarget & ~back);
         if (b.showing[0] != 0) {
             const int t = __builtin_ctz(b.showing[0]);
             targets[n] = {b.mixed & ~(back & AllIf(t == backFrom)), t};
