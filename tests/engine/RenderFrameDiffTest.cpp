@@ -123,9 +123,9 @@ TEST(FrameDiff, ChangedAreaHoldsTheOldAndNewBoundsOfWhatDiffers) {
     }
 }
 
-// Text paints where its lines fall, which may be past its box, and glyphs
-// overhang their advance: its bounds hold every line with an em all round.
-TEST(FrameDiff, TextBoundsHoldItsLinesWithAnEmToSpare) {
+// Text paints where its lines fall, which may be past its box: its bounds
+// hold every line, with room for the font's overhangs.
+TEST(FrameDiff, TextBoundsHoldAllItsLines) {
     ApproxFontMetrics metrics;
     TextDraw text;
     text.rect = {100, 500, 200, 20};  // room for one line of the three
@@ -134,10 +134,10 @@ TEST(FrameDiff, TextBoundsHoldItsLinesWithAnEmToSpare) {
     text.style.alignment = TextAnchor::UpperLeft;
     Rect bounds = DrawBounds(DrawCommand{text, 0, std::nullopt}, metrics);
     const float line = metrics.LineHeight(20, "");
-    EXPECT_NEAR(bounds.YMax(), 520 + 20, 1e-3);
-    EXPECT_NEAR(bounds.y, 520 - 3 * line - 20, 1e-3);
-    EXPECT_NEAR(bounds.x, 80, 1e-3);
-    EXPECT_GE(bounds.XMax(), 100 + metrics.Advance("three", 20, false, "") + 20 - 1e-3);
+    EXPECT_NEAR(bounds.YMax(), 520 + 15, 1e-3);
+    EXPECT_NEAR(bounds.y, 520 - 3 * line - 15, 1e-3);
+    EXPECT_NEAR(bounds.x, 95, 1e-3);
+    EXPECT_GE(bounds.XMax(), 100 + metrics.Advance("three", 20, false, "") + 5 - 1e-3);
     text.text.clear();
     EXPECT_TRUE(DrawBounds(DrawCommand{text, 0, std::nullopt}, metrics).IsEmpty());
 }

@@ -123,6 +123,11 @@ protected:
             label.style.alignment = TextAnchor::MiddleCenter;
             label.transform = Affine2::Translate(330, 470) * Affine2::Scale(1.07f, 1.07f);
             r.DrawText(label);
+            TextDraw still;  // the hop passes over it
+            still.rect = {200, 330, 200, 50};
+            still.text = "<b>Daily</b> 每日";
+            still.style.fontSize = 34;
+            r.DrawText(still);
         }
     }
 
@@ -143,6 +148,58 @@ int DifferentPixels(const SDL_Surface* a, const SDL_Surface* b) {
         for (int x = 0; x < a->w; ++x) n += ra[x] != rb[x];
     }
     return n;
+}
+
+// Every pixel text inks lies inside its bounds, or a repaint would leave
+// some of it behind.
+TEST_F(SdlRepaintTest, TextPaintsInsideItsBounds) {
+    if (!hasFont_) GTEST_SKIP() << "fonts-noto-cjk is not installed";
+    struct Case {
+        const char* text;
+        float size, lineSpacing;
+        TextAnchor alignment;
+        Affine2 transform;
+    };
+    const Case cases[] = {
+        {"Level 12", 48, 1, TextAnchor::MiddleCenter, {}},
+        {"每日奖励 jgpqy", 40, 1, TextAnchor::UpperLeft, {}},
+        {"<b>Bold</b> <i>slanted</i> WWW", 44, 1, TextAnchor::LowerRight, {}},
+        {"one\ntwo lines past the box\nthree", 36, 0.6f, TextAnchor::UpperCenter, {}},
+        {"Scaled 关卡", 30, 1, TextAnchor::MiddleLeft,
+         Affine2::Translate(360, 640) * Affine2::Scale(1.4f, 1.4f) *
+             Affine2::Translate(-360, -640)},
+        {"Turned 转", 30, 1, TextAnchor::MiddleCenter, Affine2::RotateAbout({360, 640}, 20)},
+    };
+    for (auto [w, h] : {std::pair{720, 1280}, {518, 921}}) {
+        for (const Case& c : cases) {
+            SdlOffscreen off(*library_, w, h);
+            Renderer r(*library_, off.GetText());
+            r.BeginFrame();
+            TextDraw text;
+            text.rect = {160, 610, 400, 60};
+            text.text = c.text;
+            text.style.fontSize = c.size;
+            text.style.lineSpacing = c.lineSpacing;
+            text.style.alignment = c.alignment;
+            text.transform = c.transform;
+            r.DrawText(text);
+            const DrawList& list = r.EndFrame();
+            off.Paint(list);
+            Rect b =
+                off.GetViewport().CanvasRectToWindow(DrawBounds(list.commands[0], off.GetText()));
+            int inked = 0, outside = 0;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    Color p = off.PixelAt(x, y);
+                    if (p.r + p.g + p.b < 0.02f) continue;
+                    ++inked;
+                    outside += x < b.x - 1 || x > b.XMax() + 1 || y < b.y - 1 || y > b.YMax() + 1;
+                }
+            }
+            EXPECT_GT(inked, 100) << c.text;
+            EXPECT_EQ(outside, 0) << c.text << " at " << w << "x" << h;
+        }
+    }
 }
 
 TEST_F(SdlRepaintTest, FramesRepaintedWhereTheyChangedMatchFramesPaintedWhole) {

@@ -31,8 +31,10 @@ Rect TextBounds(const TextDraw& d, FontMetrics& metrics) {
         local = local.Union({run.x, run.top - run.lineHeight, std::max(run.width, 1.0f),
                              std::max(run.lineHeight, 1.0f)});
     if (local.IsEmpty()) return {};
-    const float em = d.style.fontSize;
-    local = {local.x - em, local.y - em, local.width + 2 * em, local.height + 2 * em};
+    // A run's picture is as wide as its advance, give or take an overhang,
+    // and as tall as the font (up to 1.5 em), centred on its line.
+    const float dx = 0.25f * d.style.fontSize, dy = 0.75f * d.style.fontSize;
+    local = {local.x - dx, local.y - dy, local.width + 2 * dx, local.height + 2 * dy};
     return Transformed(local, d.transform);
 }
 

@@ -11,7 +11,9 @@
 namespace engine {
 
 // The canvas rectangle a call can paint, inside its clip. Text is laid out
-// with `metrics` and given an em all round (glyphs overhang their advance).
+// with `metrics`; its lines get a quarter em more at the sides (overhangs)
+// and three quarters above and below (a run's picture is the font's full
+// height, centred on a line that may be shorter).
 Rect DrawBounds(const DrawCommand& command, FontMetrics& metrics);
 
 // Canvas rectangles outside which `after` paints exactly what `before`

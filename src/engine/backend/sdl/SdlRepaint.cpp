@@ -67,8 +67,11 @@ const std::vector<SDL_Rect>& SdlRepaint::Prepare(const DrawList& list,
     for (const DrawCommand& cmd : list.commands) {
         Reach r{ToWindow(DrawBounds(cmd, metrics_), viewport, kMargin), false};
         SDL_IntersectRect(&r.bounds, &canvasInWindow, &r.bounds);
-        if (std::holds_alternative<TextDraw>(cmd.what)) {
-            r.keepWhole = true;  // a run is stretched when it lands a pixel off its size
+        if (const auto* t = std::get_if<TextDraw>(&cmd.what)) {
+            // Runs of text that is neither scaled nor turned land on whole
+            // pixels at their own size; others are stretched.
+            r.keepWhole =
+                !(t->transform.IsAxisAligned() && t->transform.a == 1 && t->transform.d == 1);
         } else if (const auto* s = std::get_if<SpriteDraw>(&cmd.what);
                    s && s->transform.IsAxisAligned()) {
             // A copy (turned pictures are triangles, which any clip cuts

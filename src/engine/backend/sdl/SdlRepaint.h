@@ -5,9 +5,9 @@
 // repaint for a changed canvas area, and which calls reach them.
 //
 // Inside its clip, the painter paints what a whole frame would, except for
-// stretches SDL cuts before it stretches them: text, pictures with hard pixel
-// edges, and pictures already cut by their own clip. The rectangle grows to
-// hold every such call its edge would cut.
+// stretches SDL cuts before it stretches them: scaled or turned text,
+// pictures with hard pixel edges, and pictures already cut by their own clip. The rectangle grows
+// to hold every such call its edge would cut.
 
 #include <SDL.h>
 
