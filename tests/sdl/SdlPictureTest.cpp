@@ -358,7 +358,9 @@ TEST_F(SdlPictureTest, TextStillShowsAfterAnotherPictureWithTextCloses) {
     style.fontSize = 40;     // a size not opened yet, and one already open
     r.BeginFrame();
     draw(r);
-    r.DrawText({{20, 900, 680, 80}, {}, "Level 13", TextStyle{48}});
+    TextStyle big;
+    big.fontSize = 48;
+    r.DrawText({{20, 900, 680, 80}, {}, "Level 13", big});
     window.Paint(r.EndFrame());
     EXPECT_GT(Inked(window, 20, 100, 700, 180, Color::Black()), 300);
     EXPECT_GT(Inked(window, 20, 300, 700, 380, Color::Black()), 300);
