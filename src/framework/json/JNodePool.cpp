@@ -194,7 +194,7 @@ namespace detail {
         if (local.lists[c - 1]) return Pop(local.lists[c - 1], bytes);
     }
     if (local.limit != local.chunkEnd) {
-        StartSegment(local.limit);  // the rest of a segment (< 128 bytes) stays unused
+        StartSegment(local.limit);  // the rest of a segment (< 256 bytes) stays unused
     } else {
         NewChunk();
     }

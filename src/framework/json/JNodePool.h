@@ -37,7 +37,7 @@ namespace yondo::jpool {
 namespace detail {
 
 inline constexpr size_t GRAIN = 8;
-inline constexpr size_t CLASSES = 16;  // blocks of 8 .. 128 bytes
+inline constexpr size_t CLASSES = 32;  // blocks of 8 .. 256 bytes
 // Chunks are made of aligned segments whose first word names the pool that
 // owns them, so a freed block finds its pool from its own address.
 inline constexpr size_t SEGMENT = 64 * 1024;
