@@ -3,19 +3,23 @@
 # CPU of the board left alone (percent of one core), its resident memory, and
 # the resident memory after a bot has played in the window for a while.
 #
-#   bench/window_rest.sh [--idle S] [--play S] TUBESORT [REFERENCE]
+#   bench/window_rest.sh [--idle S] [--play S] [--open SCREEN] TUBESORT [REFERENCE]
+#
+# --open SCREEN leaves that screen open at rest ("UI/GameBoard") instead of
+# the main menu start-up ends on.
 #
 # Each program runs alone on its own virtual display, the reference (an older
 # build, say) right after the first, so the two sets of figures share one run.
 # Needs Xvfb (Debian: apt-get install xvfb). Not part of the test suite.
 set -euo pipefail
 
-idle=30 play=0
+idle=30 play=0 open=""
 while [[ $# -gt 0 ]]; do
     case "$1" in
         --idle) idle="$2"; shift 2 ;;
         --play) play="$2"; shift 2 ;;
-        --help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --open) open="$2"; shift 2 ;;
+        --help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         -*) echo "window_rest: unknown flag \"$1\"" >&2; exit 2 ;;
         *) break ;;
     esac
@@ -60,7 +64,8 @@ measure() {
     local label="$1" program="$2" data pid before after rss line
     start_display
     data="$work/data.$RANDOM"
-    DISPLAY="$display" "$program" --data-dir "$data" >/dev/null 2>"$work/idle.log" &
+    DISPLAY="$display" "$program" --data-dir "$data" ${open:+--open "$open"} \
+        >/dev/null 2>"$work/idle.log" &
     pid=$!
     pids+=($pid)
     sleep 5  # start-up and the first frames
