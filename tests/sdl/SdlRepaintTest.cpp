@@ -211,7 +211,9 @@ TEST_F(SdlRepaintTest, FramesRepaintedWhereTheyChangedMatchFramesPaintedWhole) {
         int small = 0;
         for (int t = 0; t < 24; ++t) {
             renderer.BeginFrame();
-            renderer.SetClearColor({0.1f, 0.1f, 0.2f, 1});
+            // Once the clear colour changes: all of it, whatever else changed.
+            renderer.SetClearColor(t == 12 ? Color{0.3f, 0.1f, 0.2f, 1}
+                                           : Color{0.1f, 0.1f, 0.2f, 1});
             Scene(renderer, t);
             const DrawList& list = renderer.EndFrame();
             whole.Paint(list);

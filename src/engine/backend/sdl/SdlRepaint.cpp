@@ -58,7 +58,16 @@ const std::vector<SDL_Rect>& SdlRepaint::Prepare(const DrawList& list,
         SDL_Rect r = ToWindow(area.Intersect(canvas), viewport, kMargin);
         if (SDL_IntersectRect(&r, &canvasInWindow, &r)) rects_.push_back(r);
     }
+    whole_ = false;
     if (rects_.empty()) return rects_;
+    // All of it (a new scene, a shake): no call needs looking at.
+    for (const SDL_Rect& r : rects_) {
+        if (Inside(canvasInWindow, r)) {
+            rects_ = {canvasInWindow};
+            whole_ = true;
+            return rects_;
+        }
+    }
 
     const Affine2 toWindow = viewport.CanvasToWindowMap();
     const SDL_Rect window{0, 0, viewport.windowWidth, viewport.windowHeight};
@@ -119,6 +128,7 @@ const std::vector<SDL_Rect>& SdlRepaint::Prepare(const DrawList& list,
 }
 
 const DrawList& SdlRepaint::CallsIn(const DrawList& list, const SDL_Rect& rect) {
+    if (whole_) return list;
     calls_.commands.clear();
     calls_.clearColor = list.clearColor;
     for (size_t i = 0; i < list.commands.size() && i < reach_.size(); ++i) {

@@ -48,6 +48,7 @@ private:
     FontMetrics& metrics_;
     std::vector<Reach> reach_;
     std::vector<SDL_Rect> rects_;
+    bool whole_ = false;  // the last Prepare gave the whole canvas
     DrawList calls_;
 };
 
