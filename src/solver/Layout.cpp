@@ -1,7 +1,6 @@
 #include "solver/Layout.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -18,8 +17,10 @@ int ReadPiece(std::string_view piece) {
     return engine::ParseDecimal<int>(engine::TrimBlanks(piece)).value_or(0);
 }
 
+// Space and the ASCII controls tab to carriage return, as std::isspace
+// has them in the "C" locale, without a call per character.
 bool IsBlank(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 // The usual inner array, blanks, digits and commas between its brackets,
