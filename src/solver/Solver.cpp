@@ -299,8 +299,10 @@ SolveResult BestFirst(const Board& start, double weight, std::size_t maxNodes) {
 // Boards one dive has seen, by their hash alone: the sum over the bottles
 // (Board::Hash), so bottle order does not matter and no board is sorted or
 // stored. The table stays with its thread from one dive to the next; each
-// dive empties just the slots it filled, so a short dive stays within a
-// few cache lines even after a long one made the table large. Two boards
+// dive empties just the slots it filled, so a large table costs a short
+// dive nothing, and every dive starts on one big enough for all but the
+// longest: growing, and the probing of a table half full, cost more than
+// the cache misses of a sparse one. Two boards
 // of one dive sharing all 64 bits (odds near n^2 / 2^64) would make the
 // second look seen; every list found is replayed anyway.
 class SeenBoards {
@@ -327,7 +329,7 @@ public:
     std::size_t Size() const { return filled_.size(); }
 
 private:
-    static constexpr std::size_t kFirstSize = 2048;  // 16 KB
+    static constexpr std::size_t kFirstSize = 32768;  // 256 KB
     // Twice the slots in use: what this dive has moves over to them. Kept
     // out of line, so that Add stays small enough to inline.
     [[gnu::noinline]] void Grow() {

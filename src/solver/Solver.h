@@ -26,9 +26,9 @@ struct SolveOptions {
     std::size_t maxNodes = 2000000;  // boards kept per search (some 60 bytes each) before giving up
     // Any win will do: a depth-first dive, far quicker than the best-first
     // search but with lists about twice as long. Ignored with proveShortest.
-    // Its scratch (the boards seen, some 16 bytes per slot, at most four
-    // slots per board of maxNodes) stays with the calling thread for its next
-    // dive.
+    // Its scratch (the boards seen: 8 bytes a slot, 32768 slots and up to
+    // four per board of maxNodes) stays with the calling thread for its
+    // next dive.
     bool anyLength = false;
 };
 

@@ -157,19 +157,25 @@ TEST(Solver, DivesDoNotSeeTheBoardsOfEarlierDives) {
     small.colors = 4;
     small.filledBottles = 4;
     small.emptyBottles = 2;
-    // The longest of many big deals, so one search surely makes the table
-    // grow, among small ones.
-    Board longest;
-    std::size_t most = 0;
-    for (int k = 0; k < 60; ++k) {
-        Board b = MakeBoard(Shuffle(big, rng), 2);
-        std::size_t nodes = SolveBoard(b, any).nodes;
-        if (nodes > most) {
-            most = nodes;
-            longest = b;
-        }
-    }
-    ASSERT_GT(most, 3000u) << "no deal long enough to make the table grow";
+    // A deal of fifteen colours the dive takes some 43 000 boards to win
+    // (one in a thousand random deals is that long): the table starts with
+    // room for 16 384, so this search surely makes it grow, among small ones.
+    const Board longest = MakeBoard({{6, 8, 12, 9},
+                                     {2, 2, 4, 3},
+                                     {11, 13, 11, 5},
+                                     {7, 3, 9, 12},
+                                     {9, 5, 11, 15},
+                                     {9, 7, 10, 4},
+                                     {1, 12, 13, 5},
+                                     {1, 6, 3, 15},
+                                     {6, 5, 8, 2},
+                                     {15, 7, 1, 2},
+                                     {6, 10, 10, 11},
+                                     {7, 8, 13, 13},
+                                     {14, 1, 15, 10},
+                                     {3, 4, 14, 12},
+                                     {14, 4, 8, 14}},
+                                    2);
     std::vector<Board> boards;
     for (int k = 0; k < 6; ++k) {
         boards.push_back(k == 2 ? longest : MakeBoard(Shuffle(big, rng), 2));
@@ -177,6 +183,7 @@ TEST(Solver, DivesDoNotSeeTheBoardsOfEarlierDives) {
     }
     std::vector<SolveResult> first;
     for (const Board& b : boards) first.push_back(SolveBoard(b, any));
+    ASSERT_GT(first[4].nodes, 20000u) << "the deal no longer makes the table grow";
     // The same boards again, in the other order: every search as if alone.
     for (std::size_t i = boards.size(); i-- > 0;) {
         SolveResult again = SolveBoard(boards[i], any);
