@@ -147,7 +147,14 @@ TEST_F(SdlWindowTest, OnlyChangedFramesArePainted) {
     engine->Run(10);
     EXPECT_EQ(backend_->GetPaintCount(), 4);
     EXPECT_EQ(backend_->GetPartialPaintCount(), 1);  // the expose and the screenshot: all of it
-    EXPECT_EQ(engine->GetTime().frameCount, 40);     // the game ran every frame all the same
+    // The same calls may show other glyphs in another language.
+    backend_->SetTextLanguage("zh-TW");
+    engine->Run(10);
+    EXPECT_EQ(backend_->GetPaintCount(), 5);
+    backend_->SetTextLanguage("zh-TW");
+    engine->Run(10);
+    EXPECT_EQ(backend_->GetPaintCount(), 5);
+    EXPECT_EQ(engine->GetTime().frameCount, 60);  // the game ran every frame all the same
 }
 
 // Without a window manager a full-screen request changes SDL's sizes but

@@ -451,6 +451,9 @@ void SdlWindowBackend::Present(Engine& engine) {
 }
 
 void SdlWindowBackend::SetTextLanguage(std::string_view culture) {
+    // The same text may take other glyphs now (Traditional Chinese forms)
+    // though no call changed: the next frame is painted whole.
+    if (culture != textLanguage_) repaint_ = true;
     textLanguage_ = std::string(culture);
     if (text_) text_->SetLanguage(culture);
 }
