@@ -157,7 +157,7 @@ void JsonReader::FailEnd() const {
 
 // [SECTION] Blanks and comments
 
-void JsonReader::SkipBlank() {
+void JsonReader::SkipBlankSlowly() {
     for (;;) {
         while (p_ < end_ && IsBlank(*p_)) ++p_;
         if (p_ == end_ || *p_ != '/') return;

@@ -90,7 +90,12 @@ public:
 private:
     enum class Expect : uint8_t { Root, Value, FirstKey, Key, FirstElement, AfterValue };
 
-    void SkipBlank();
+    // Compact text has no blanks: the common case stays inline.
+    void SkipBlank() {
+        if (p_<end_&& static_cast<unsigned char>(*p_)> ' ' && *p_ != '/') return;
+        SkipBlankSlowly();
+    }
+    void SkipBlankSlowly();
     [[noreturn]] void FailChar(const char* at) const;
     [[noreturn]] void FailToken(const char* begin, const char* end) const;
     [[noreturn]] void FailEnd() const;

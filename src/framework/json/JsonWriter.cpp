@@ -185,7 +185,7 @@ void JsonWriter::Flush() {
     text_.clear();
 }
 
-void JsonWriter::HandOver() {
+inline void JsonWriter::HandOver() {
     if (text_.size() >= flushAt_) Flush();
 }
 
@@ -195,14 +195,17 @@ void JsonWriter::NewLine(size_t level) {
     text_.append(level * static_cast<size_t>(indentValue_ > 0 ? indentValue_ : 0), '\t');
 }
 
-// Separator and line break before a value; the checks for a scalar.
-void JsonWriter::BeforeValue() {
+void JsonWriter::CheckValue(const Context& ctx) const {
+    if (complete_) throw JsonException("A complete JSON symbol has already been written");
+    if (!ctx.inArray && !ctx.expectingValue) throw JsonException("Can't add a value here");
+}
+
+// Separator and line break before a value; the checks for a scalar. Inline:
+// every number of a table goes through here.
+[[gnu::always_inline]] inline void JsonWriter::BeforeValue() {
     HandOver();
     Context& ctx = stack_.back();
-    if (validate_) {
-        if (complete_) throw JsonException("A complete JSON symbol has already been written");
-        if (!ctx.inArray && !ctx.expectingValue) throw JsonException("Can't add a value here");
-    }
+    if (validate_) CheckValue(ctx);
     if (ctx.expectingValue) {
         ctx.expectingValue = false;
         return;

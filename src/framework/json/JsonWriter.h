@@ -76,6 +76,7 @@ private:
     };
 
     void BeforeValue();
+    void CheckValue(const Context& ctx) const;
     void HandOver();
     void BeforeOpen();
     void NewLine(size_t level);
