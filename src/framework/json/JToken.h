@@ -2,6 +2,10 @@
 // The root of the JSON node family. Every stored, loaded or exchanged value of
 // the game (save document, configuration, data tables, bridge messages) is a
 // tree of these nodes. Nodes live on the heap and are held by JPtr handles.
+// A parsed array or object keeps its numbers, bools, nulls and strings as
+// words of its own (JSlot.h) and makes the node for one the first time a
+// handle to it is asked for, keeping it from then on: handles to an element
+// are the same node each time, and writing or copying a tree makes no nodes.
 //
 // Three families read values out of a node:
 //   As...   strict: the value, or JInvalidTypeException naming the operation;
@@ -13,11 +17,12 @@
 //
 // Threads. A tree belongs to one thread at a time: handle counts are plain
 // integers, so two threads must never hold handles into one tree at once.
-// Any thread may parse or build a document and hand it to another thread
-// whole, by moving its root handle, when no other handle into the tree stays
-// behind (IsUnshared() tells; a tree sharing rows with a data table is not
-// one to hand over). The receiving thread may then read, change and drop it
-// as its own. Node memory follows on its own: a node may be freed on any
+// Reading a tree can change its memory (an element made a node), so even
+// reads stay on the tree's thread. Any thread may parse or build a document
+// and hand it to another thread whole, by moving its root handle, when no
+// other handle into the tree stays behind (IsUnshared() tells; a tree sharing
+// rows with a data table is not one to hand over). The receiving thread may
+// then read, change and drop it as its own. Node memory follows on its own: a node may be freed on any
 // thread, also after the thread that made it has ended (see JNodePool.h).
 // Copy() a tree that must stay on both sides.
 
