@@ -596,6 +596,49 @@ TEST_F(SdlPictureTest, AtFractionalScalesStillPicturesComeFromCopies) {
     }
 }
 
+// Every pixel of two pictures of the same size, compared.
+int Differing(const SdlOffscreen& a, const SdlOffscreen& b, int w, int h) {
+    int differ = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) differ += !(a.PixelAt(x, y) == b.PixelAt(x, y));
+    }
+    return differ;
+}
+
+TEST_F(SdlPictureTest, TextKeepsOneFontPerFaceAndWeightAndLooksTheSameAtEverySize) {
+    if (FindGameFont().path.empty()) GTEST_SKIP() << "fonts-noto-cjk is not installed";
+    const std::string label = "Level 12 \xe5\x85\xb3\xe5\x8d\xa1";  // 关卡
+    auto draw = [&](Renderer& r, float size, bool bold, float y) {
+        TextStyle style;
+        style.fontSize = size;
+        style.bold = bold;
+        style.color = Color::White();
+        r.DrawText({{20, y, 680, 100}, {}, label, style});
+    };
+    auto fresh = Paint(720, 1280, [&](Renderer& r) {
+        draw(r, 30, false, 1100);
+        draw(r, 44, true, 900);
+    });
+    // The same two labels after the fonts have been set to many other sizes.
+    auto off = std::make_unique<SdlOffscreen>(*library_, 720, 1280);
+    Renderer r(*library_, off->GetText());
+    r.BeginFrame();
+    TextStyle measured;
+    for (int size = 12; size <= 72; size += 2) {
+        draw(r, static_cast<float>(size), size % 4 == 0, 100);
+        measured.fontSize = size + 1.0f;
+        r.MeasureText(label, measured, 0);
+    }
+    off->Paint(r.EndFrame());
+    EXPECT_EQ(off->GetText().GetOpenFonts(), 2u) << "regular and bold";
+    r.BeginFrame();
+    draw(r, 30, false, 1100);
+    draw(r, 44, true, 900);
+    off->Paint(r.EndFrame());
+    EXPECT_EQ(Differing(*fresh, *off, 720, 1280), 0);
+    EXPECT_GT(Inked(*off, 20, 100, 700, 380, Color::Black()), 1000);
+}
+
 TEST_F(SdlPictureTest, ScreenshotIsAReadablePng) {
     auto off = Paint(360, 640, [&](Renderer& r) {
         r.DrawSprite(Sprite("Red", {0, 0, 720, 1280}));

@@ -150,10 +150,11 @@ SdlText::~SdlText() {
 }
 
 void SdlText::CloseFonts() {
-    for (auto& [key, font] : fonts_) {
-        if (font) TTF_CloseFont(font);
+    for (auto& [key, open] : fonts_) {
+        if (open.font) TTF_CloseFont(open.font);
     }
     fonts_.clear();
+    metrics_.clear();
 }
 
 void SdlText::SetLanguage(std::string_view culture) {
@@ -207,20 +208,35 @@ int SdlText::FaceFor(std::string_view family) {
     return face;
 }
 
+int SdlText::PixelSize(float fontSize) const {
+    return std::max(1, static_cast<int>(std::lround(fontSize * scale_)));
+}
+
 TTF_Font* SdlText::FontAt(int face, float fontSize, bool bold) {
     if (!fontOk_ || face < 0 || face >= static_cast<int>(faces_.size())) return nullptr;
-    int pixels = std::max(1, static_cast<int>(std::lround(fontSize * scale_)));
-    auto key = std::make_tuple(face, pixels, bold);
-    if (auto it = fonts_.find(key); it != fonts_.end()) {
-        return it->second ? it->second : FontAt(0, fontSize, bold);
+    const int pixels = PixelSize(fontSize);
+    auto [it, added] = fonts_.try_emplace({face, bold});
+    OpenFont& open = it->second;
+    if (!added) {
+        if (!open.font) return face == 0 ? nullptr : FontAt(0, fontSize, bold);
+        if (open.pixels != pixels) {
+            // Sets the size as opening at it would, and forgets the glyphs of the last one.
+            if (TTF_SetFontSize(open.font, pixels) != 0) {
+                Log::Error("sdl", "text: no size " + std::to_string(pixels) + " in " +
+                                      faces_[face].path + ": " + TTF_GetError());
+                return nullptr;
+            }
+            open.pixels = pixels;
+        }
+        return open.font;
     }
     const FontFile& file = faces_[face];
     // The game's font has a bold collection of its own; other faces are made bold.
     const bool boldFile = bold && face == 0 && !boldPath_.empty();
-    TTF_Font* font =
+    open.font =
         TTF_OpenFontIndex(boldFile ? boldPath_.c_str() : file.path.c_str(), pixels, file.index);
-    fonts_.emplace(key, font);
-    if (!font) {
+    open.pixels = pixels;
+    if (!open.font) {
         if (!warned_) {
             Log::Error("sdl", "text: cannot open " + file.path + ": " + TTF_GetError());
             warned_ = true;
@@ -232,13 +248,26 @@ TTF_Font* SdlText::FontAt(int face, float fontSize, bool bold) {
         }
         return FontAt(0, fontSize, bold);
     }
-    if (bold && !boldFile) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    return font;
+    if (bold && !boldFile) TTF_SetFontStyle(open.font, TTF_STYLE_BOLD);
+    TTF_SetFontHinting(open.font, TTF_HINTING_LIGHT);
+    return open.font;
+}
+
+SdlText::LineMetrics SdlText::MetricsAt(int face, float fontSize, bool bold) {
+    const uint64_t key =
+        uint64_t(face) << 33 | uint64_t(PixelSize(fontSize)) << 1 | uint64_t(bold ? 1 : 0);
+    if (auto it = metrics_.find(key); it != metrics_.end()) return it->second;
+    LineMetrics m;
+    if (TTF_Font* font = FontAt(face, fontSize, bold)) {
+        m = {TTF_FontLineSkip(font), TTF_FontHeight(font)};
+    }
+    // Not remembered without a font: it may open at the next size.
+    if (m.height > 0) metrics_.emplace(key, m);
+    return m;
 }
 
 TTF_Font* SdlText::FontFor(std::string_view text, float fontSize, bool bold,
-                           std::string_view family, int* faceOut) {
+                           std::string_view family) {
     int face = FaceFor(family);
     TTF_Font* font = FontAt(face, fontSize, bold);
     if (font && face != 0) {
@@ -261,19 +290,17 @@ TTF_Font* SdlText::FontFor(std::string_view text, float fontSize, bool bold,
             }
             i += len;
             if (c > ' ' && !TTF_GlyphIsProvided32(font, c)) {
-                face = 0;
                 font = FontAt(0, fontSize, bold);
                 break;
             }
         }
     }
-    if (faceOut) *faceOut = face;
     return font;
 }
 
 float SdlText::Advance(std::string_view text, float fontSize, bool bold, std::string_view family) {
     if (!fontOk_) return fallback_.Advance(text, fontSize, bold, family);
-    int pixels = std::max(1, static_cast<int>(std::lround(fontSize * scale_)));
+    const int pixels = PixelSize(fontSize);
     std::string key;
     key.reserve(family.size() + text.size() + 8);
     key.append(family)
@@ -284,7 +311,7 @@ float SdlText::Advance(std::string_view text, float fontSize, bool bold, std::st
     if (auto it = widths_.find(key); it != widths_.end()) {
         return static_cast<float>(it->second) / scale_;
     }
-    TTF_Font* font = FontFor(text, fontSize, bold, family, nullptr);
+    TTF_Font* font = FontFor(text, fontSize, bold, family);
     if (!font) return fallback_.Advance(text, fontSize, bold, family);
     std::string s(text);
     int w = 0, h = 0;
@@ -297,34 +324,34 @@ float SdlText::Advance(std::string_view text, float fontSize, bool bold, std::st
 }
 
 float SdlText::LineHeight(float fontSize, std::string_view family) {
-    TTF_Font* font = FontAt(FaceFor(family), fontSize, false);
-    if (!font) return fallback_.LineHeight(fontSize, family);
+    LineMetrics m = MetricsAt(FaceFor(family), fontSize, false);
+    if (m.height <= 0) return fallback_.LineHeight(fontSize, family);
     // Noto CJK's own line gap is very loose (1.45 em); UI labels sit tighter.
-    return std::min(static_cast<float>(TTF_FontLineSkip(font)) / scale_, fontSize * 1.3f);
+    return std::min(static_cast<float>(m.lineSkip) / scale_, fontSize * 1.3f);
 }
 
 int SdlText::FontHeightPixels(float fontSize, bool bold) {
-    TTF_Font* font = FontAt(0, fontSize, bold);
-    return font ? TTF_FontHeight(font) : 0;
+    return MetricsAt(0, fontSize, bold).height;
 }
 
 SDL_Texture* SdlText::RunTexture(std::string_view text, float fontSize, bool bold,
                                  std::string_view family, int* width, int* height,
                                  SDL_Color color) {
-    if (text.empty()) return nullptr;
-    int face = 0;
-    TTF_Font* font = FontFor(text, fontSize, bold, family, &face);
-    if (!font) return nullptr;
-    int pixels = std::max(1, static_cast<int>(std::lround(fontSize * scale_)));
+    if (text.empty() || !fontOk_) return nullptr;
+    // Keyed by the face asked for: which face draws the text follows from it
+    // and the text, and a run drawn again touches no font.
+    const int asked = FaceFor(family);
     const uint32_t rgb = uint32_t(color.r) << 16 | uint32_t(color.g) << 8 | color.b;
-    std::string key = std::to_string(face) + ":" + std::to_string(pixels) + (bold ? "b" : "r") +
-                      ":" + std::to_string(rgb) + '\n' + std::string(text);
+    std::string key = std::to_string(asked) + ":" + std::to_string(PixelSize(fontSize)) +
+                      (bold ? "b" : "r") + ":" + std::to_string(rgb) + '\n' + std::string(text);
     if (auto it = runs_.find(key); it != runs_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         *width = it->second->second.width;
         *height = it->second->second.height;
         return it->second->second.texture;
     }
+    TTF_Font* font = FontFor(text, fontSize, bold, family);
+    if (!font) return nullptr;
     SDL_Surface* surface =
         TTF_RenderUTF8_Blended(font, std::string(text).c_str(), {color.r, color.g, color.b, 255});
     if (!surface) return nullptr;

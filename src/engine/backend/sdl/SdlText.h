@@ -1,7 +1,8 @@
 #pragma once
 
-// Text for the SDL back end: fonts opened per pixel size, measuring for
-// layout, and rendered runs cached as textures. Runs are rendered in their
+// Text for the SDL back end: fonts opened once per face and weight and set to
+// the pixel size asked for, measuring for layout, and rendered runs cached as
+// textures. Runs are rendered in their
 // colour (its opacity is applied when drawn): a tint at draw time would make
 // the software renderer blend every pixel the slow way.
 
@@ -12,7 +13,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -71,6 +71,10 @@ public:
     // that, so widths are remembered. Past this many the memo starts over.
     static constexpr size_t kMaxCachedWidths = 4096;
     size_t GetCachedRuns() const { return lru_.size(); }
+    // Fonts held open: one per face and weight whatever the sizes asked for
+    // (an open CJK face holds megabytes, and a label fitted to its box asks
+    // for a size per pixel on its way down).
+    size_t GetOpenFonts() const { return fonts_.size(); }
 
 private:
     struct Entry {
@@ -83,9 +87,15 @@ private:
     int FaceFor(std::string_view family);
     // The face that can show every character of `text`: `face` when it can,
     // else the game's font.
-    TTF_Font* FontFor(std::string_view text, float fontSize, bool bold, std::string_view family,
-                      int* faceOut);
+    TTF_Font* FontFor(std::string_view text, float fontSize, bool bold, std::string_view family);
+    // The open font of a face and weight, set to `fontSize`: valid until the
+    // next call for the same face and weight at another size.
     TTF_Font* FontAt(int face, float fontSize, bool bold);
+    int PixelSize(float fontSize) const;
+    struct LineMetrics {
+        int lineSkip = 0, height = 0;  // window pixels; 0 with no font
+    };
+    LineMetrics MetricsAt(int face, float fontSize, bool bold);
     void DropTextures();
     void CloseFonts();
 
@@ -99,7 +109,13 @@ private:
     bool fontOk_ = false;
     bool warned_ = false;
     ApproxFontMetrics fallback_;
-    std::map<std::tuple<int, int, bool>, TTF_Font*> fonts_;  // (face, pixel size, bold)
+    struct OpenFont {
+        TTF_Font* font = nullptr;  // null: the file would not open
+        int pixels = 0;            // the size it is set to
+    };
+    std::map<std::pair<int, bool>, OpenFont> fonts_;  // (face, bold)
+    // (face, pixel size, bold) -> metrics: layout asks for them every frame.
+    std::unordered_map<uint64_t, LineMetrics> metrics_;
     // Most recently used at the front; the map points into the list.
     std::list<std::pair<std::string, Entry>> lru_;
     std::unordered_map<std::string, std::list<std::pair<std::string, Entry>>::iterator> runs_;
