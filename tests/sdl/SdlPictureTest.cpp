@@ -605,6 +605,105 @@ int Differing(const SdlOffscreen& a, const SdlOffscreen& b, int w, int h) {
     return differ;
 }
 
+// Pictures past the budget are dropped, those drawn longest ago first and
+// never one drawn in the frame just painted; one dropped and drawn again is
+// rasterised again and looks as it did.
+TEST_F(SdlPictureTest, PicturesPastTheBudgetGoLeastRecentlyDrawnFirst) {
+    // Each drawn over most of a 360x640 window: 100 px pictures at 3.6 window
+    // pixels per pixel, rasterised at the step above (4x, 400x400, 640 KB).
+    const int64_t picture = 400 * 400 * 4;
+    auto off = std::make_unique<SdlOffscreen>(*library_, 360, 640);
+    off->GetSprites().SetBudgets(picture * 5 / 2, 0);  // room for two
+    Renderer r(*library_, off->GetText());
+    auto frame = [&](std::vector<const char*> names) {
+        r.BeginFrame();
+        for (const char* name : names) r.DrawSprite(Sprite(name, {0, 280, 720, 720}));
+        off->Paint(r.EndFrame());
+    };
+    auto firstRed = Paint(360, 640, [&](Renderer& fr) {
+        fr.DrawSprite(Sprite("Red", {0, 280, 720, 720}));
+    });
+    struct Case {
+        std::vector<const char*> drawn;
+        int loads;          // rasterised in this frame
+        int64_t keptBytes;  // after it
+    } cases[] = {
+        {{"Red"}, 1, picture},
+        {{"Frame"}, 1, 2 * picture},
+        {{"Half"}, 1, 2 * picture},  // Red goes
+        {{"Frame"}, 0, 2 * picture},
+        {{"Red"}, 1, 2 * picture},  // back again; Half goes, Frame was drawn since
+        {{"Frame"}, 0, 2 * picture},
+        // More than the budget in one frame: all of it stays, or every frame would rasterise.
+        {{"Red", "Frame", "Half"}, 1, 3 * picture},
+        {{"Red", "Frame", "Half"}, 0, 3 * picture},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        const int64_t before = off->GetSprites().GetLoads();
+        frame(c.drawn);
+        EXPECT_EQ(off->GetSprites().GetLoads() - before, c.loads) << "frame " << i;
+        EXPECT_EQ(off->GetSprites().GetPictureBytes(), c.keptBytes) << "frame " << i;
+        if (i == 4) {
+            EXPECT_EQ(Differing(*firstRed, *off, 360, 640), 0) << "red drawn again";
+        }
+        ++i;
+    }
+}
+
+// Stretched copies past their budget go too, those drawn longest ago first;
+// a part whose copy went is copied again, to the pixels a stretch makes.
+TEST_F(SdlPictureTest, StretchedCopiesPastTheBudgetGoLeastRecentlyDrawnFirst) {
+    Write("UI/Soft.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">
+        <circle cx="20" cy="20" r="17" fill="#FF8000" fill-opacity="0.8"/></svg>)");
+    library_ = std::make_unique<SpriteLibrary>(root_.string());
+    const Rect a{100, 100, 300, 220}, b{100, 100, 301, 221};
+    auto off = std::make_unique<SdlOffscreen>(*library_, 720, 1280);
+    off->GetSprites().SetBudgets(0, 300 * 220 * 4 * 3 / 2);  // room for one
+    Renderer r(*library_, off->GetText());
+    auto hold = [&](Rect rect) {
+        for (int i = 0; i < SdlSprites::kStretchHoldFrames; ++i) {
+            r.BeginFrame();
+            r.DrawSprite(Sprite("Soft", rect));
+            off->Paint(r.EndFrame());
+        }
+    };
+    auto stretched = Paint(720, 1280, [&](Renderer& fr) { fr.DrawSprite(Sprite("Soft", a)); });
+    struct Case {
+        Rect rect;
+        int64_t keptBytes;
+    } cases[] = {{a, 300 * 220 * 4}, {b, 301 * 221 * 4}, {a, 300 * 220 * 4}};
+    for (const Case& c : cases) {
+        hold(c.rect);
+        EXPECT_EQ(off->GetSprites().GetStretchedCount(), 1u) << c.rect.width;
+        EXPECT_EQ(off->GetSprites().GetStretchedBytes(), c.keptBytes) << c.rect.width;
+    }
+    EXPECT_EQ(Differing(*stretched, *off, 720, 1280), 0) << "copied again";
+}
+
+// A sprite growing frame by frame (a pop-in) passes through many raster steps;
+// once it holds still, the steps it passed are dropped, while a sprite that
+// shows at two sizes at once keeps both.
+TEST_F(SdlPictureTest, SizesATweenPassedThroughAreDropped) {
+    auto off = std::make_unique<SdlOffscreen>(*library_, 720, 1280);
+    Renderer r(*library_, off->GetText());
+    auto frame = [&](float size) {
+        r.BeginFrame();
+        r.DrawSprite(Sprite("Red", {0, 0, size, size}));
+        r.DrawSprite(Sprite("Half", {0, 600, 50, 50}));
+        r.DrawSprite(Sprite("Half", {100, 600, 400, 400}));
+        off->Paint(r.EndFrame());
+    };
+    for (int i = 1; i <= 20; ++i) frame(20.0f * i);
+    const size_t passed = off->GetSprites().Count();
+    EXPECT_GT(passed, 8u);
+    for (int i = 0; i < SdlSprites::kStepKeepFrames + 20; ++i) frame(400);
+    EXPECT_EQ(off->GetSprites().Count(), 3u) << "red at its last size, half at both of its own";
+    const int64_t loads = off->GetSprites().GetLoads();
+    frame(40);
+    EXPECT_EQ(off->GetSprites().GetLoads(), loads + 1) << "a dropped size is rasterised again";
+}
+
 TEST_F(SdlPictureTest, TextKeepsOneFontPerFaceAndWeightAndLooksTheSameAtEverySize) {
     if (FindGameFont().path.empty()) GTEST_SKIP() << "fonts-noto-cjk is not installed";
     const std::string label = "Level 12 \xe5\x85\xb3\xe5\x8d\xa1";  // 关卡

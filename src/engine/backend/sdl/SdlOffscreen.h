@@ -44,6 +44,7 @@ public:
     SdlPainter& GetPainter() { return *painter_; }
     // The picture cache, for tests and stats.
     const SdlSprites& GetSprites() const { return *sprites_; }
+    SdlSprites& GetSprites() { return *sprites_; }
 
 private:
     SpriteLibrary& library_;

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/core/Log.h"
 
@@ -20,6 +23,13 @@ SdlSprites::SdlSprites(SDL_Renderer* renderer, SpriteLibrary& library)
     software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
                 (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
                 (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+#ifdef __GLIBC__
+    // The software renderer keeps every texture in the process's own memory.
+    // Blocks this big get pages of their own, which go back when the texture
+    // goes: in the shared heap the allocator raises this bound as big blocks
+    // are freed and then keeps their pages between smaller live ones.
+    if (software_) mallopt(M_MMAP_THRESHOLD, kOwnPagesBytes);
+#endif
 }
 
 SdlSprites::~SdlSprites() {
@@ -32,13 +42,29 @@ void SdlSprites::Clear() {
     }
     stretched_.clear();
     stretchedPixels_ = 0;
-    for (auto& [key, texture] : textures_) {
-        if (texture) SDL_DestroyTexture(texture);
+    for (auto& [key, picture] : pictures_) {
+        if (picture.texture) SDL_DestroyTexture(picture.texture);
     }
-    textures_.clear();
+    pictures_.clear();
+    pictureBytes_ = 0;
     opaque_.clear();
     made_.clear();
-    versions_.clear();
+}
+
+void SdlSprites::Drop(Picture& picture) {
+    if (picture.texture) {
+        // The pointer may come back for another texture: nothing may outlive it.
+        if (auto made = made_.find(picture.texture); made != made_.end()) {
+            DropStretched(made->second);
+            made_.erase(made);
+        }
+        opaque_.erase(picture.texture);
+        SDL_DestroyTexture(picture.texture);
+        picture.texture = nullptr;
+    }
+    pictureBytes_ -= picture.bytes;
+    droppedBytes_ += picture.bytes;
+    picture.bytes = 0;
 }
 
 size_t SdlSprites::StretchKeyHash::operator()(const StretchKey& k) const {
@@ -62,12 +88,14 @@ SDL_Texture* SdlSprites::Stretched(SDL_Texture* texture, const SDL_Rect& src, in
     }
     StretchKey key{made->second, src.x, src.y, src.w, src.h, w, h};
     StretchEntry& entry = stretched_[key];
-    bool seenLastFrame = entry.lastFrame == frame_ - 1 || entry.lastFrame == frame_;
+    const bool twiceThisFrame = entry.lastFrame == frame_;
+    if (!twiceThisFrame) entry.frames = entry.lastFrame == frame_ - 1 ? entry.frames + 1 : 1;
     entry.lastFrame = frame_;
     if (entry.texture) return entry.texture;
+    const bool held = twiceThisFrame || entry.frames >= kStretchHoldFrames;
     // A size seen for the first time may be a tween passing through: stretch
     // it directly, and make a copy only once it holds still.
-    if (!seenLastFrame && !now) return nullptr;
+    if (!held && !now) return nullptr;
     Uint32 format = 0;
     SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
     SDL_Texture* copy = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -110,29 +138,102 @@ size_t SdlSprites::GetStretchedCount() const {
     return n;
 }
 
+void SdlSprites::SetBudgets(int64_t pictureBytes, int64_t stretchedBytes) {
+    pictureBudget_ = pictureBytes;
+    stretchedBudget_ = stretchedBytes;
+}
+
 void SdlSprites::EndFrame() {
-    bool overBudget = stretchedPixels_ > kMaxStretchedPixels;
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const int64_t screen = std::max<int64_t>(int64_t(w) * h * 4, 1 << 20);
+    DropUnusedPictures(pictureBudget_ > 0 ? pictureBudget_ : kPictureScreens * screen);
+    DropUnusedStretched(stretchedBudget_ > 0 ? stretchedBudget_ : kStretchedScreens * screen);
+    GiveBackDropped();
+    ++frame_;
+}
+
+void SdlSprites::GiveBackDropped() {
+#ifdef __GLIBC__
+    // Pictures come and go in blocks of every size, and the allocator keeps
+    // the pages of freed ones between live blocks: after a few hundred levels
+    // that was as much again as the pictures themselves. Give them back now
+    // and then, once a good deal has been dropped.
+    if (droppedBytes_ < kGiveBackBytes || frame_ - lastGiveBack_ < kGiveBackFrames) return;
+    malloc_trim(0);
+    droppedBytes_ = 0;
+    lastGiveBack_ = frame_;
+#endif
+}
+
+void SdlSprites::DropUnusedStretched(int64_t budget) {
+    std::vector<std::pair<int64_t, StretchKey>> byAge;
     for (auto it = stretched_.begin(); it != stretched_.end();) {
-        if (overBudget || frame_ - it->second.lastFrame > kStretchedKeepFrames) {
-            if (it->second.texture) {
-                SDL_DestroyTexture(it->second.texture);
-                stretchedPixels_ -= int64_t(it->first.width) * it->first.height;
-            }
+        StretchEntry& entry = it->second;
+        if (frame_ - entry.lastFrame > kStretchedKeepFrames) {
+            DestroyCopy(it->first, entry);
             it = stretched_.erase(it);
-        } else {
-            ++it;
+            continue;
+        }
+        ++it;
+    }
+    if (stretchedPixels_ * 4 <= budget) return;
+    for (const auto& [key, entry] : stretched_) {
+        if (entry.texture && entry.lastFrame < frame_) byAge.emplace_back(entry.lastFrame, key);
+    }
+    std::sort(byAge.begin(), byAge.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [last, key] : byAge) {
+        if (stretchedPixels_ * 4 <= budget) break;
+        auto it = stretched_.find(key);
+        DestroyCopy(key, it->second);
+        stretched_.erase(it);
+    }
+}
+
+void SdlSprites::DropUnusedPictures(int64_t budget) {
+    // Sizes a tween has passed through, a few times a second.
+    if (frame_ % 16 == 0) {
+        for (auto it = pictures_.begin(); it != pictures_.end();) {
+            const uint32_t id = static_cast<uint32_t>(it->first >> 8);
+            const int64_t spriteLast = id < spriteLastFrame_.size() ? spriteLastFrame_[id] : 0;
+            const int64_t last = it->second.lastFrame;
+            if (it->second.texture && last < spriteLast && frame_ - last > kStepKeepFrames) {
+                Drop(it->second);
+                it = pictures_.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
-    ++frame_;
+    if (pictureBytes_ <= budget) return;
+    std::vector<std::pair<int64_t, uint64_t>> byAge;
+    for (const auto& [key, picture] : pictures_) {
+        if (picture.texture && picture.lastFrame < frame_)
+            byAge.emplace_back(picture.lastFrame, key);
+    }
+    std::sort(byAge.begin(), byAge.end());
+    for (const auto& [last, key] : byAge) {
+        if (pictureBytes_ <= budget) break;
+        auto it = pictures_.find(key);
+        Drop(it->second);
+        pictures_.erase(it);
+    }
+}
+
+void SdlSprites::DestroyCopy(const StretchKey& key, StretchEntry& entry) {
+    if (!entry.texture) return;
+    SDL_DestroyTexture(entry.texture);
+    entry.texture = nullptr;
+    const int64_t pixels = int64_t(key.width) * key.height;
+    stretchedPixels_ -= pixels;
+    droppedBytes_ += pixels * 4;
 }
 
 void SdlSprites::DropStretched(uint64_t source) {
     for (auto it = stretched_.begin(); it != stretched_.end();) {
         if (it->first.source == source) {
-            if (it->second.texture) {
-                SDL_DestroyTexture(it->second.texture);
-                stretchedPixels_ -= int64_t(it->first.width) * it->first.height;
-            }
+            DestroyCopy(it->first, it->second);
             it = stretched_.erase(it);
         } else {
             ++it;
@@ -189,28 +290,30 @@ SDL_Texture* SdlSprites::Get(SpriteHandle sprite, float pixelScale) {
     if (!s) return nullptr;
     float step = s->info.format == ImageFormat::Svg ? Step(pixelScale) : 1.0f;
     uint64_t key = (uint64_t(sprite.id) << 8) | uint64_t(std::lround(std::log2(step) * 4) + 12);
-    if (auto it = textures_.find(key); it != textures_.end()) {
+    if (sprite.id >= spriteLastFrame_.size()) spriteLastFrame_.resize(sprite.id + 1, 0);
+    spriteLastFrame_[sprite.id] = frame_;
+    auto [it, added] = pictures_.try_emplace(key);
+    Picture& picture = it->second;
+    picture.lastFrame = frame_;
+    if (!added) {
         // A made picture whose pixels were replaced is uploaded again.
-        if (s->info.format != ImageFormat::Pixels || versions_[key] == s->version)
-            return it->second;
-        if (it->second) {
-            // The pointer may come back for another texture: nothing may outlive it.
-            if (auto made = made_.find(it->second); made != made_.end()) {
-                DropStretched(made->second);
-                made_.erase(made);
-            }
-            opaque_.erase(it->second);
-            SDL_DestroyTexture(it->second);
-        }
-        textures_.erase(it);
+        if (s->info.format != ImageFormat::Pixels || picture.version == s->version)
+            return picture.texture;
+        Drop(picture);
     }
-    versions_[key] = s->version;
-    SDL_Texture* texture = Load(*s, step);
-    textures_.emplace(key, texture);
-    return texture;
+    picture.version = s->version;
+    picture.texture = Load(*s, step);
+    if (picture.texture) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(picture.texture, nullptr, nullptr, &w, &h);
+        picture.bytes = int64_t(w) * h * 4;
+        pictureBytes_ += picture.bytes;
+    }
+    return picture.texture;
 }
 
 SDL_Texture* SdlSprites::Load(const Sprite& sprite, float step) {
+    ++loads_;
     SDL_Surface* surface = nullptr;
     if (sprite.info.format == ImageFormat::Svg) {
         int w =
