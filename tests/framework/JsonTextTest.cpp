@@ -81,6 +81,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Lone surrogates survive a round trip
         RoundTrip{"['\\ud800x','\\udc00','\\ud800\\ud800']",
                   "[\"\\uD800x\",\"\\uDC00\",\"\\uD800\\uD800\"]"},
+        RoundTrip{"['\\ud800\\n','\\ud800\\ud83d\\ude00','\\ude00\\ud83d','a\\ud800']",
+                  "[\"\\uD800\\n\",\"\\uD800\\uD83D\\uDE00\",\"\\uDE00\\uD83D\",\"a\\uD800\"]"},
+        // Escapes after a long plain start, and a long decoded string
+        RoundTrip{"[\"0123456789012345678901234567890123456789012345678901234567890123456789\\t\","
+                  "\"\\t\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+                  "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+                  "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xFF\"]",
+                  "[\"0123456789012345678901234567890123456789012345678901234567890123456789\\t\","
+                  "\"\\t\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9"
+                  "\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9"
+                  "\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\uFFFD\"]"},
         // Malformed UTF-8 becomes the replacement character
         RoundTrip{"[\"a\xFF"
                   "b\"]",

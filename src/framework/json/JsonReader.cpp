@@ -5,6 +5,7 @@
 
 #include "framework/json/JsonReader.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -72,29 +73,42 @@ bool IsDigit(char c) {
 
 // Code points as UTF-8; a lone surrogate (from a \u escape) keeps its
 // three-byte form so writing the string gives the same escape back.
-void AppendCodePoint(std::string& out, uint32_t cp) {
+char* PutCodePoint(char* o, uint32_t cp) {
     if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
+        *o++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *o++ = static_cast<char>(0xC0 | (cp >> 6));
+        *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *o++ = static_cast<char>(0xE0 | (cp >> 12));
+        *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *o++ = static_cast<char>(0xF0 | (cp >> 18));
+        *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return o;
 }
 
+// Hex digit values, -1 for every other byte: a lookup, as digits and letters
+// mix at random in escapes.
+struct HexTable {
+    int8_t value[256] = {};
+    constexpr HexTable() {
+        for (int c = 0; c < 256; ++c) value[c] = -1;
+        for (int c = 0; c < 10; ++c) value['0' + c] = static_cast<int8_t>(c);
+        for (int c = 0; c < 6; ++c) {
+            value['a' + c] = static_cast<int8_t>(10 + c);
+            value['A' + c] = static_cast<int8_t>(10 + c);
+        }
+    }
+};
+constexpr HexTable HEX_DIGITS;
+
 int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+    return HEX_DIGITS.value[static_cast<unsigned char>(c)];
 }
 
 }  // namespace
@@ -363,112 +377,145 @@ void JsonReader::LexString(char quote) {
         if (kind == CONTROL) FailChar(p);
         break;  // an escape or a malformed byte: decode into scratch_
     }
-    p_ = p;
-    scratch_.assign(start, p_);
-    uint32_t pendingHigh = 0;  // a high surrogate waiting for its low half
-    auto flushHigh = [&] {
-        if (pendingHigh) AppendCodePoint(scratch_, pendingHigh);
-        pendingHigh = 0;
+    // Slow path: decode into scratch_. Its size only grows (it is reused
+    // from string to string), so room is made without zero-filling each
+    // time, and plain bytes are copied eight at a time as they are scanned.
+    size_t prefix = static_cast<size_t>(p - start);
+    if (scratch_.size() < prefix + 64) scratch_.resize(std::max(prefix + 64, scratch_.size() * 2));
+    char* base = scratch_.data();
+    char* limit = base + scratch_.size();
+    std::memcpy(base, start, prefix);
+    char* o = base + prefix;
+    auto room = [&](size_t need) {
+        if (static_cast<size_t>(limit - o) >= need) return;
+        size_t at = static_cast<size_t>(o - base);
+        scratch_.resize(std::max(scratch_.size() * 2, at + need));
+        base = scratch_.data();
+        limit = base + scratch_.size();
+        o = base + at;
     };
+    const char* const end = end_;
     for (;;) {
-        if (p_ == end_) FailEnd();
-        unsigned char c = static_cast<unsigned char>(*p_);
-        if (c == static_cast<unsigned char>(quote)) {
-            flushHigh();
-            ++p_;
-            string_ = scratch_;
-            return;
+        if constexpr (std::endian::native == std::endian::little) {
+            while (end - p >= 8) {
+                room(8);
+                uint64_t w;
+                std::memcpy(&w, p, 8);
+                std::memcpy(o, &w, 8);  // the plain ones stay, the rest is overwritten
+                if (uint64_t special = SpecialBytes(w)) {
+                    size_t plain = static_cast<size_t>(std::countr_zero(special) >> 3);
+                    p += plain;
+                    o += plain;
+                    break;
+                }
+                p += 8;
+                o += 8;
+            }
         }
-        if (c == '\\') {
-            if (++p_ == end_) FailEnd();
-            char e = *p_++;
-            uint32_t unit = 0;
-            switch (e) {
-                case '"':
-                    unit = '"';
-                    break;
-                case '\'':
-                    unit = '\'';
-                    break;
-                case '/':
-                    unit = '/';
-                    break;
-                case '\\':
-                    unit = '\\';
-                    break;
-                case 'b':
-                    unit = '\b';
-                    break;
-                case 'f':
-                    unit = '\f';
-                    break;
-                case 'n':
-                    unit = '\n';
-                    break;
-                case 'r':
-                    unit = '\r';
-                    break;
-                case 't':
-                    unit = '\t';
-                    break;
-                case 'u':
-                    for (int i = 0; i < 4; ++i) {
-                        if (p_ == end_) FailEnd();
-                        int h = HexValue(*p_);
-                        if (h < 0) FailChar(p_);
-                        unit = unit * 16 + static_cast<uint32_t>(h);
-                        ++p_;
-                    }
-                    break;
-                default:
-                    FailChar(p_ - 1);
-            }
-            if (unit >= 0xDC00 && unit <= 0xDFFF && pendingHigh) {
-                AppendCodePoint(scratch_,
-                                0x10000 + ((pendingHigh - 0xD800) << 10) + (unit - 0xDC00));
-                pendingHigh = 0;
+        while (p < end && STRING_BYTES.kind[static_cast<unsigned char>(*p)] == PLAIN) {
+            room(1);
+            *o++ = *p++;
+        }
+        if (p == end) {
+            p_ = p;
+            FailEnd();
+        }
+        room(8);
+        const char c = *p;
+        switch (STRING_BYTES.kind[static_cast<unsigned char>(c)]) {
+            case QUOTE:
+                ++p;
+                if (c == quote) {
+                    p_ = p;
+                    string_ = std::string_view(base, static_cast<size_t>(o - base));
+                    return;
+                }
+                *o++ = c;
                 continue;
-            }
-            flushHigh();
-            if (unit >= 0xD800 && unit <= 0xDBFF) {
-                pendingHigh = unit;
+            case CONTROL:
+                p_ = p;
+                FailChar(p);
+            case HIGH:
+                if (size_t n =
+                        engine::Utf8CharLength(reinterpret_cast<const unsigned char*>(p),
+                                               reinterpret_cast<const unsigned char*>(end))) {
+                    std::memcpy(o, p, n);
+                    o += n;
+                    p += n;
+                } else {
+                    // Malformed UTF-8 is kept readable as the replacement character.
+                    std::memcpy(o, "\xEF\xBF\xBD", 3);
+                    o += 3;
+                    ++p;
+                }
+                continue;
+            default:
+                break;
+        }
+        // A backslash: one escape, or a surrogate pair of two.
+        p_ = p;
+        uint32_t unit = Escape();
+        if (unit >= 0xD800 && unit <= 0xDBFF && end_ - p_ >= 6 && p_[0] == '\\' && p_[1] == 'u') {
+            // A high half joins a low half escaped right after it; anything
+            // else leaves it alone, kept in its three-byte form.
+            const char* after = p_;
+            uint32_t low = Escape();
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
             } else {
-                AppendCodePoint(scratch_, unit);
+                p_ = after;
             }
-            continue;
         }
-        flushHigh();
-        if (c < 0x20) FailChar(p_);
-        // A run of bytes that stand for themselves (ASCII, the other quote,
-        // whole UTF-8 characters) is copied at once.
-        const char* run = p_;
-        const char* q = p_;
-        for (;;) {
-            q = SkipPlain(q, end_);
-            if (q == end_) break;
-            uint8_t kind = STRING_BYTES.kind[static_cast<unsigned char>(*q)];
-            if (kind == QUOTE && *q != quote) {
-                ++q;
-                continue;
-            }
-            if (kind == HIGH) {
-                size_t n = engine::Utf8CharLength(reinterpret_cast<const unsigned char*>(q),
-                                                  reinterpret_cast<const unsigned char*>(end_));
-                if (n != 0) {
-                    q += n;
-                    continue;
+        o = PutCodePoint(o, unit);
+        p = p_;
+    }
+}
+
+// Reads the escape at p_ (a backslash) and returns its code unit; p_ ends
+// after it.
+uint32_t JsonReader::Escape() {
+    if (++p_ == end_) FailEnd();
+    char e = *p_++;
+    uint32_t unit = 0;
+    switch (e) {
+        case '"':
+            return '"';
+        case '\'':
+            return '\'';
+        case '/':
+            return '/';
+        case '\\':
+            return '\\';
+        case 'b':
+            return '\b';
+        case 'f':
+            return '\f';
+        case 'n':
+            return '\n';
+        case 'r':
+            return '\r';
+        case 't':
+            return '\t';
+        case 'u':
+            if (end_ - p_ >= 4) {
+                // Four digits at once; a bad one is found again below.
+                int h0 = HexValue(p_[0]), h1 = HexValue(p_[1]);
+                int h2 = HexValue(p_[2]), h3 = HexValue(p_[3]);
+                if ((h0 | h1 | h2 | h3) >= 0) {
+                    p_ += 4;
+                    return static_cast<uint32_t>(h0 << 12 | h1 << 8 | h2 << 4 | h3);
                 }
             }
-            break;
-        }
-        p_ = q;
-        if (p_ != run) {
-            scratch_.append(run, p_);
-            continue;
-        }
-        // Malformed UTF-8 is kept readable as the replacement character.
-        scratch_.append("\xEF\xBF\xBD");
-        ++p_;
+            for (int i = 0; i < 4; ++i) {
+                if (p_ == end_) FailEnd();
+                int h = HexValue(*p_);
+                if (h < 0) FailChar(p_);
+                unit = unit * 16 + static_cast<uint32_t>(h);
+                ++p_;
+            }
+            return unit;
+        default:
+            FailChar(p_ - 1);
     }
 }
 

@@ -102,6 +102,7 @@ private:
     void Open(bool isObject, const char* at);
     void Close(bool isObject, const char* at);
     void LexString(char quote);
+    uint32_t Escape();
     void LexNumber();
     void LexLiteral(const char* word, size_t length);
     void AfterScalar();
