@@ -201,8 +201,14 @@ TEST(JsonNode, ArrayListOperations) {
 // until a handle is asked for; every operation must treat them exactly as
 // the same array built from nodes.
 TEST(JsonNode, ParsedArraysActLikeArraysOfNodes) {
-    const char* text = "[1,-2,3000000000,2.5,1e300,true,false,null,\"s\\u00e9\",[4],{\"k\":5}]";
-    auto built = [] {
+    // Short arrays keep their elements in the node's own block, long ones in
+    // a block of their own: every case runs on both.
+    auto text_with = [](int extra) {
+        std::string text = "[1,-2,3000000000,2.5,1e300,true,false,null,\"s\\u00e9\",[4],{\"k\":5}";
+        for (int i = 0; i < extra; ++i) text += "," + std::to_string(i);
+        return text + "]";
+    };
+    auto built_with = [](int extra) {
         auto a = JArray::New();
         for (JPtr<JToken> n : {JPtr<JToken>(JInt::New(1)), JPtr<JToken>(JInt::New(-2)),
                                JPtr<JToken>(JLong::New(3000000000)),
@@ -211,8 +217,11 @@ TEST(JsonNode, ParsedArraysActLikeArraysOfNodes) {
                                JPtr<JToken>(JNull::New()), JPtr<JToken>(JString::New("s\xC3\xA9")),
                                JToken::Parse("[4]"), JToken::Parse("{\"k\":5}")})
             a->Add(n);
+        for (int i = 0; i < extra; ++i) a->Add(JInt::New(i));
         return a;
     };
+    const std::string text = text_with(0);
+    auto built = [&] { return built_with(0); };
     struct Case {
         const char* name;
         std::function<std::string(const JPtr<JArray>&)> run;
@@ -281,6 +290,13 @@ TEST(JsonNode, ParsedArraysActLikeArraysOfNodes) {
              a->Add(JInt::New(1));
              return text_of(a);
          }},
+        {"remove, then add and set",
+         [&](const JPtr<JArray>& a) {
+             a->RemoveAt(1);
+             a->Add(JString::New("end"));
+             a->Set(0, JNull::New());
+             return text_of(a) + a->At(7)->ToString();
+         }},
         {"lists",
          [&](const JPtr<JArray>& a) {
              std::string out;
@@ -293,8 +309,11 @@ TEST(JsonNode, ParsedArraysActLikeArraysOfNodes) {
                     a->First()->ToString() + a->Last()->ToString();
          }},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.run(JArray::Parse(text)), c.run(built())) << c.name;
+    for (int extra : {0, 300}) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(c.run(JArray::Parse(text_with(extra))), c.run(built_with(extra)))
+                << c.name << ", " << extra << " more";
+        }
     }
 
     // Each element becomes the node of its class, once: later handles are

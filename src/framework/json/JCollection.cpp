@@ -467,7 +467,7 @@ JArray::~JArray() {
     uint64_t* words = Words();
     Kind* kinds = Kinds();
     for (size_t i = 0; i < count_; ++i) jslot::Release(words[i], kinds[i]);
-    if (data_) jpool::Free(data_, size_t{capacity_} * (sizeof(uint64_t) + 1));
+    if (!Inline() && data_) jpool::Free(data_, size_t{capacity_} * (sizeof(uint64_t) + 1));
 }
 
 JPtr<JToken> JArray::NodeCopyAt(size_t position) const {
@@ -490,26 +490,57 @@ std::pair<uint64_t, Kind> JArray::CopyAt(size_t position) const {
     return CopySlot(Words()[position], Kinds()[position]);
 }
 
+namespace {
+constexpr size_t ELEMENT_BYTES = sizeof(uint64_t) + 1;
+}  // namespace
+
+JArray* JArray::MakeParsed(bool nameSlot, const uint64_t* words, const Kind* kinds, size_t count) {
+    // Kept in the node's own block when that block stays small: a table
+    // row then costs its elements and 16 bytes.
+    size_t bytes = INLINE_AT + (count * ELEMENT_BYTES + 7) / 8 * 8;
+    if (count == 0 || bytes > 255 * 8) {
+        JArray* array = Make<JArray>(nameSlot);
+        JPtr<JArray> hold(array);
+        array->AppendSlots(words, kinds, count);
+        return hold.Detach();
+    }
+    JArray* array =
+        MakeWithRoom<JArray>(nameSlot, bytes > sizeof(JArray) ? bytes - sizeof(JArray) : 0);
+    JPtr<JArray> hold(array);
+    if (reinterpret_cast<char*>(&array->capacity_) - reinterpret_cast<char*>(array) !=
+        static_cast<std::ptrdiff_t>(INLINE_AT)) {
+        // A layout without room after the count: the usual block.
+        array->AppendSlots(words, kinds, count);
+        return hold.Detach();
+    }
+    array->SetMark(true);
+    array->count_ = static_cast<uint32_t>(count);
+    std::memcpy(array->Words(), words, count * sizeof(uint64_t));
+    std::memcpy(array->Kinds(), kinds, count);
+    return hold.Detach();
+}
+
 void JArray::Reallocate(size_t capacity) {
     if (capacity > std::numeric_limits<uint32_t>::max())
         throw std::length_error("JArray: too many elements");
-    constexpr size_t SLOT = sizeof(uint64_t) + 1;
-    char* data = capacity ? static_cast<char*>(jpool::Allocate(capacity * SLOT)) : nullptr;
+    char* data = capacity ? static_cast<char*>(jpool::Allocate(capacity * ELEMENT_BYTES)) : nullptr;
     if (count_) {
-        std::memcpy(data, data_, count_ * sizeof(uint64_t));
+        std::memcpy(data, Words(), count_ * sizeof(uint64_t));
         std::memcpy(data + capacity * sizeof(uint64_t), Kinds(), count_);
     }
-    if (data_) jpool::Free(data_, size_t{capacity_} * SLOT);
+    if (!Inline() && data_) jpool::Free(data_, size_t{capacity_} * ELEMENT_BYTES);
+    // Kept elements, once copied, give way to the block's fields.
+    SetMark(false);
     data_ = data;
     capacity_ = static_cast<uint32_t>(capacity);
 }
 
 void JArray::Grow(size_t count) {
-    if (count > capacity_) Reallocate(std::max({count, size_t{capacity_} * 2, size_t{4}}));
+    if (count > Capacity()) Reallocate(std::max({count, Capacity() * 2, size_t{4}}));
 }
 
 void JArray::Reserve(size_t count) {
-    if (count > capacity_) Reallocate(count);
+    if (count > Capacity()) Reallocate(count);
 }
 
 void JArray::AppendSlots(const uint64_t* words, const Kind* kinds, size_t count) {
@@ -577,6 +608,8 @@ bool JArray::Remove(const JPtr<JToken>& value) {
 
 void JArray::RemoveAt(int index) {
     CheckIndex(index);
+    // Kept elements move to a block first: their kinds sit after the count.
+    if (Inline()) Reallocate(count_);
     uint64_t word = Words()[index];
     Kind kind = Kinds()[index];
     size_t after = count_ - static_cast<size_t>(index) - 1;
@@ -587,10 +620,11 @@ void JArray::RemoveAt(int index) {
 }
 
 void JArray::Clear() {
-    while (count_ > 0) {
-        --count_;
-        jslot::Release(Words()[count_], Kinds()[count_]);
-    }
+    uint64_t* words = Words();
+    Kind* kinds = Kinds();
+    size_t count = count_;
+    count_ = 0;
+    for (size_t i = 0; i < count; ++i) jslot::Release(words[i], kinds[i]);
 }
 
 int JArray::IndexOf(const JPtr<JToken>& value) const {

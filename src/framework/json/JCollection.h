@@ -277,12 +277,24 @@ private:
     JPtr<JArray> Self() const { return JPtr<JArray>(const_cast<JArray*>(this)); }
     void CheckIndex(int index) const;
 
-    // The elements (see JSlot.h): count_ words at data_, then, after
-    // capacity_ words, a kind byte for each.
-    uint64_t* Words() const { return reinterpret_cast<uint64_t*>(data_); }
-    jslot::Kind* Kinds() const {
-        return reinterpret_cast<jslot::Kind*>(data_ + size_t{capacity_} * sizeof(uint64_t));
+    // The elements (see JSlot.h): count_ words, then, after Capacity()
+    // words, a kind byte for each. A parsed array keeps them in its own
+    // block, in place of capacity_ and data_ (Mark() tells), until its count
+    // changes; other arrays in a block at data_.
+    static constexpr size_t INLINE_AT = 16;
+    bool Inline() const { return Mark(); }
+    size_t Capacity() const { return Inline() ? count_ : capacity_; }
+    char* Data() const {
+        return Inline() ? const_cast<char*>(reinterpret_cast<const char*>(this)) + INLINE_AT
+                        : data_;
     }
+    uint64_t* Words() const { return reinterpret_cast<uint64_t*>(Data()); }
+    jslot::Kind* Kinds() const {
+        return reinterpret_cast<jslot::Kind*>(Data() + Capacity() * sizeof(uint64_t));
+    }
+    // A parsed array holding the elements given (taken over).
+    static JArray* MakeParsed(bool nameSlot, const uint64_t* words, const jslot::Kind* kinds,
+                              size_t count);
     // The node at a position, made from the kept scalar when it is one.
     JToken* NodeAt(size_t position) const;
     // A new node with the value of the element, which stays as it is.
@@ -295,9 +307,9 @@ private:
     // on failure they stay the caller's).
     void AppendSlots(const uint64_t* words, const jslot::Kind* kinds, size_t count);
 
-    char* data_ = nullptr;
-    uint32_t count_ = 0;
+    uint32_t count_ = 0;  // first: it may sit in the padding at the end of JToken
     uint32_t capacity_ = 0;
+    char* data_ = nullptr;
 };
 
 // JToken::Create, defined here where JObject and JArray are complete

@@ -286,8 +286,8 @@ private:
         while (reader_.Read() && reader_.Token() != JsonToken::ArrayEnd) {
             if (!Element()) break;
         }
-        JPtr<JArray> array(JToken::Make<JArray>(nameSlot));
-        array->AppendSlots(words_.data() + base, kinds_.data() + base, words_.size() - base);
+        JPtr<JArray> array = JPtr<JArray>::Adopt(JArray::MakeParsed(
+            nameSlot, words_.data() + base, kinds_.data() + base, words_.size() - base));
         words_.resize(base);
         kinds_.resize(base);
         return array;

@@ -22,9 +22,9 @@
 // and hand it to another thread whole, by moving its root handle, when no
 // other handle into the tree stays behind (IsUnshared() tells; a tree sharing
 // rows with a data table is not one to hand over). The receiving thread may
-// then read, change and drop it as its own. Node memory follows on its own: a node may be freed on any
-// thread, also after the thread that made it has ended (see JNodePool.h).
-// Copy() a tree that must stay on both sides.
+// then read, change and drop it as its own. Node memory follows on its own: a node may be freed on
+// any thread, also after the thread that made it has ended (see JNodePool.h). Copy() a tree that
+// must stay on both sides.
 
 #include <cstdint>
 #include <cstdlib>
@@ -216,7 +216,13 @@ protected:
     // get a name, and a table of numbers is mostly array elements), and the
     // name of such a node, if it ever gets one, is kept in a side table.
     template <class T, class... A>
-    static T* Make(bool nameSlot, A&&... args);
+    static T* Make(bool nameSlot, A&&... args) {
+        return MakeWithRoom<T>(nameSlot, 0, std::forward<A>(args)...);
+    }
+    // The same with extra bytes after the node, for a node that keeps its
+    // data in its own block (sizeof(T) + extra: a multiple of 8, below 2 KB).
+    template <class T, class... A>
+    static T* MakeWithRoom(bool nameSlot, size_t extra, A&&... args);
     // Never called: nodes are freed by Release. (A virtual destructor needs
     // a deallocation function to name.)
     static void operator delete(void*) { std::abort(); }
@@ -263,10 +269,10 @@ private:
 };
 
 template <class T, class... A>
-T* JToken::Make(bool nameSlot, A&&... args) {
+T* JToken::MakeWithRoom(bool nameSlot, size_t extra, A&&... args) {
     static_assert(sizeof(T) % 8 == 0 && sizeof(T) / 8 < 256, "node sizes are counted in 8 bytes");
     constexpr size_t SLOT = sizeof(char*);
-    size_t bytes = sizeof(T) + (nameSlot ? SLOT : 0);
+    size_t bytes = sizeof(T) + extra + (nameSlot ? SLOT : 0);
     char* block = static_cast<char*>(jpool::Allocate(bytes));
     T* node;
     try {
@@ -280,7 +286,7 @@ T* JToken::Make(bool nameSlot, A&&... args) {
         std::memcpy(block, &none, SLOT);
         node->bits_ |= NAME_SLOT;
     }
-    node->grains_ = static_cast<uint8_t>(sizeof(T) / 8);
+    node->grains_ = static_cast<uint8_t>((sizeof(T) + extra) / 8);
     return node;
 }
 
