@@ -7,7 +7,8 @@
 # For each shape and program: instructions (callgrind, which repeat exactly),
 # the best wall and CPU (user + system) time of several runs (the machine is
 # shared: the best run is the one least disturbed) and the peak resident
-# memory, then the ratios ours/RapidJSON. Build first:
+# memory (the median of up to nine runs), then the ratios ours/RapidJSON.
+# Build first:
 #   cmake --preset bench && cmake --build --preset bench -j 8
 #   bench/json_cat.sh [build-dir]          (default build/bench)
 # JSONCAT=path measures another jsoncat (an older build, say) as "ours";
@@ -17,7 +18,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/bench}
 case "${1:-}" in -h | --help)
-    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
     exit 0
     ;;
 esac
@@ -56,9 +57,14 @@ for _ in range(runs):
 print(f"{min(walls):.4f} {min(cpus):.4f}")
 PY
     # The peak of the program alone (the children's figure above would also
-    # count the forked interpreter).
-    /usr/bin/time -f '%M' -o "$work/time" "$1" <"$2" >/dev/null
-    cat "$work/time"
+    # count the forked interpreter): the median of up to nine runs, as pages
+    # mapped at start-up vary by some 100 kB from run to run.
+    local peaks=() n=$((runs < 9 ? runs : 9))
+    for ((i = 0; i < n; ++i)); do
+        /usr/bin/time -f '%M' -o "$work/time" "$1" <"$2" >/dev/null
+        peaks+=("$(cat "$work/time")")
+    done
+    printf '%s\n' "${peaks[@]}" | sort -n | sed -n "$(((n + 1) / 2))p"
 }
 
 printf '%-8s %6s | %11s %11s %5s | %7s %7s %5s | %7s %7s %5s | %7s %7s %5s %5s %5s\n' shape MB \
