@@ -789,6 +789,18 @@ TEST(SdlText, FontFoundAndRunCacheBounded) {
             ASSERT_TRUE(text.RunTexture("coins " + std::to_string(i), 20, false, "", &w, &h));
         }
         EXPECT_EQ(text.GetCachedRuns(), SdlText::kMaxCachedRuns);
+        // Big runs are bounded by their pixels long before their number, the newest kept.
+        SDL_Texture* newest = nullptr;
+        std::string label;
+        for (int i = 0; i < 40; ++i) {
+            label = "A label long enough to fill a line " + std::to_string(i);
+            newest = text.RunTexture(label, 120, false, "", &w, &h);
+            ASSERT_TRUE(newest);
+        }
+        EXPECT_LE(text.GetCachedRunBytes(), text.RunBudgetBytes());
+        EXPECT_GT(text.GetCachedRunBytes(), text.RunBudgetBytes() / 2);
+        EXPECT_LT(text.GetCachedRuns(), 40u);
+        EXPECT_EQ(text.RunTexture(label, 120, false, "", &w, &h), newest);
         // Measuring follows the real font: a wider string is wider, and scale does not change
         // canvas sizes.
         float one = text.Advance("Tap", 40, false, "");

@@ -2,10 +2,12 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/render/CanvasSpace.h"
 #include "engine/render/TextStyle.h"
 
 namespace engine {
@@ -189,6 +191,12 @@ void SdlText::DropTextures() {
     for (auto& [key, entry] : lru_) SDL_DestroyTexture(entry.texture);
     lru_.clear();
     runs_.clear();
+    runBytes_ = 0;
+}
+
+int64_t SdlText::RunBudgetBytes() const {
+    const double window = double(canvas::kWidth) * canvas::kHeight * scale_ * scale_;
+    return std::max<int64_t>(static_cast<int64_t>(window * 4 * kRunBudgetScreens), 1 << 20);
 }
 
 int SdlText::FaceFor(std::string_view family) {
@@ -362,8 +370,12 @@ SDL_Texture* SdlText::RunTexture(std::string_view text, float fontSize, bool bol
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     lru_.emplace_front(key, entry);
     runs_[key] = lru_.begin();
-    while (lru_.size() > kMaxCachedRuns) {
-        SDL_DestroyTexture(lru_.back().second.texture);
+    runBytes_ += int64_t(entry.width) * entry.height * 4;
+    const int64_t budget = RunBudgetBytes();
+    while (lru_.size() > kMaxCachedRuns || (runBytes_ > budget && lru_.size() > 1)) {
+        const Entry& last = lru_.back().second;
+        runBytes_ -= int64_t(last.width) * last.height * 4;
+        SDL_DestroyTexture(last.texture);
         runs_.erase(lru_.back().first);
         lru_.pop_back();
     }

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <list>
 #include <map>
 #include <string>
@@ -67,6 +68,12 @@ public:
 
     // Cache
     static constexpr size_t kMaxCachedRuns = 512;  // about 20 screens of labels
+    // and no more pixels than this many windows full: a run is as big as its text
+    // (a counter that changes keeps making new ones, and a long label holds
+    // hundreds of kilobytes).
+    static constexpr int kRunBudgetScreens = 2;
+    int64_t GetCachedRunBytes() const { return runBytes_; }
+    int64_t RunBudgetBytes() const;
     // Layout measures every label every frame; shaping is the slow part of
     // that, so widths are remembered. Past this many the memo starts over.
     static constexpr size_t kMaxCachedWidths = 4096;
@@ -119,6 +126,7 @@ private:
     // Most recently used at the front; the map points into the list.
     std::list<std::pair<std::string, Entry>> lru_;
     std::unordered_map<std::string, std::list<std::pair<std::string, Entry>>::iterator> runs_;
+    int64_t runBytes_ = 0;
     // (family, pixel size, bold, text) -> advance in window pixels.
     std::unordered_map<std::string, int> widths_;
 };
