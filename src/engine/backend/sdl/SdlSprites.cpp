@@ -23,13 +23,6 @@ SdlSprites::SdlSprites(SDL_Renderer* renderer, SpriteLibrary& library)
     software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
                 (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
                 (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-#ifdef __GLIBC__
-    // The software renderer keeps every texture in the process's own memory.
-    // Blocks this big get pages of their own, which go back when the texture
-    // goes: in the shared heap the allocator raises this bound as big blocks
-    // are freed and then keeps their pages between smaller live ones.
-    if (software_) mallopt(M_MMAP_THRESHOLD, kOwnPagesBytes);
-#endif
 }
 
 SdlSprites::~SdlSprites() {
@@ -155,10 +148,10 @@ void SdlSprites::EndFrame() {
 
 void SdlSprites::GiveBackDropped() {
 #ifdef __GLIBC__
-    // Pictures come and go in blocks of every size, and the allocator keeps
-    // the pages of freed ones between live blocks: after a few hundred levels
-    // that was as much again as the pictures themselves. Give them back now
-    // and then, once a good deal has been dropped.
+    // The software renderer's textures are blocks of every size in the
+    // process's own heap, and the allocator keeps the pages of freed ones
+    // between live blocks. Those go back to the system now and then, once a
+    // megabyte or more has been dropped (about a millisecond each time).
     if (droppedBytes_ < kGiveBackBytes || frame_ - lastGiveBack_ < kGiveBackFrames) return;
     malloc_trim(0);
     droppedBytes_ = 0;

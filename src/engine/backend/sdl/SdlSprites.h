@@ -93,9 +93,8 @@ private:
     void DropUnusedPictures(int64_t budget);
     void DropUnusedStretched(int64_t budget);
     void GiveBackDropped();
-    static constexpr int64_t kGiveBackBytes = int64_t(4) << 20;
-    static constexpr int kGiveBackFrames = 300;
-    static constexpr int kOwnPagesBytes = 64 << 10;
+    static constexpr int64_t kGiveBackBytes = int64_t(1) << 20;
+    static constexpr int kGiveBackFrames = 120;
 
     struct StretchKey {
         uint64_t source;  // serial of the texture in made_
