@@ -280,8 +280,9 @@ TEST_F(SdlPictureTest, OversizedPicturesShowTheSamePixelsCutAsWhole) {
     }
 }
 
-// A picture scaled to a hundred thousand pixels a side (a runaway tween) paints
-// the part that shows, turned or flipped, without SDL stretching all of it.
+// A picture scaled to a hundred thousand pixels a side or far more (a runaway
+// tween) paints the part that shows, turned or flipped, without SDL stretching
+// all of it: past some size a texel is wider than the window.
 TEST_F(SdlPictureTest, HugePicturesPaintOnlyWhatShows) {
     const Color white = Color::White(), black = Color::Black();
     struct Case {
@@ -294,24 +295,26 @@ TEST_F(SdlPictureTest, HugePicturesPaintOnlyWhatShows) {
         {90, false, black, white}, {-90, false, white, black}, {-90, true, black, white},
         {30, false, white, black},
     };
-    const float side = 100000;
-    const Rect rect{360 - side / 2, 640 - side / 2, side, side};
-    for (const Case& c : cases) {
-        auto off = Paint(720, 1280, [&](Renderer& r) {
-            SpriteDraw d = Sprite("Half", rect);
-            d.flipX = c.flip;
-            d.transform = Affine2::RotateAbout({360, 640}, c.degrees);
-            r.DrawSprite(d);
-            // A small picture over it still shows.
-            r.DrawSprite(Sprite("Red", {600, 1100, 50, 50}));
-        });
-        std::string what = std::to_string(static_cast<int>(c.degrees)) + (c.flip ? " flipped" : "");
-        bool quarter = c.degrees == 90 || c.degrees == -90;
-        std::pair<int, int> first = quarter ? std::pair{360, 400} : std::pair{200, 640};
-        std::pair<int, int> second = quarter ? std::pair{360, 880} : std::pair{520, 640};
-        EXPECT_TRUE(Near(off->PixelAt(first.first, first.second), c.first)) << what;
-        EXPECT_TRUE(Near(off->PixelAt(second.first, second.second), c.second)) << what;
-        EXPECT_TRUE(Near(off->PixelAt(625, 155), {1, 0, 0, 1})) << what;
+    for (float side : {1e5f, 1e7f, 1e9f}) {
+        const Rect rect{360 - side / 2, 640 - side / 2, side, side};
+        for (const Case& c : cases) {
+            auto off = Paint(720, 1280, [&](Renderer& r) {
+                SpriteDraw d = Sprite("Half", rect);
+                d.flipX = c.flip;
+                d.transform = Affine2::RotateAbout({360, 640}, c.degrees);
+                r.DrawSprite(d);
+                // A small picture over it still shows.
+                r.DrawSprite(Sprite("Red", {600, 1100, 50, 50}));
+            });
+            std::string what = std::to_string(static_cast<int>(c.degrees)) +
+                               (c.flip ? " flipped" : "") + " at " + std::to_string(side);
+            bool quarter = c.degrees == 90 || c.degrees == -90;
+            std::pair<int, int> first = quarter ? std::pair{360, 400} : std::pair{200, 640};
+            std::pair<int, int> second = quarter ? std::pair{360, 880} : std::pair{520, 640};
+            EXPECT_TRUE(Near(off->PixelAt(first.first, first.second), c.first)) << what;
+            EXPECT_TRUE(Near(off->PixelAt(second.first, second.second), c.second)) << what;
+            EXPECT_TRUE(Near(off->PixelAt(625, 155), {1, 0, 0, 1})) << what;
+        }
     }
 }
 

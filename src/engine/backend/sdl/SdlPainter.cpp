@@ -18,13 +18,6 @@ Vec2 AxisScale(const Affine2& m) {
     return {std::sqrt(m.a * m.a + m.b * m.b), std::sqrt(m.c * m.c + m.d * m.d)};
 }
 
-// One window axis of a copy: window pixels d0..d1 (whole numbers) show the
-// picture from texel edge t0 at d0 to t1 at d1; t1 < t0 when it is flipped.
-struct CopySpan {
-    double d0, d1;
-    int t0 = 0, t1 = 0;
-};
-
 // Cuts a span reaching past window pixels c0..c1 down to the texels that can
 // show there. SDL's software renderer stretches a copy that pokes out of the
 // window into scratch the size of the whole copy, so a picture scaled to many
@@ -58,6 +51,28 @@ void CutSpan(CopySpan& s, int c0, int c1) {
     if (s.d0 < c0 - kMargin) std::tie(cut.t0, cut.d0) = end(c0 - kMargin, -dir, s.t0, s.d0);
     if (s.d1 > c1 + kMargin) std::tie(cut.t1, cut.d1) = end(c1 + kMargin, dir, s.t1, s.d1);
     s = cut;
+}
+
+// A cut span (see CutSpan) that still reaches far past window pixels c0..c1
+// has texels wider than the window. Its pieces then: one per texel that
+// shows, each from its texel edges (rounded as the copy rounds them) cut to
+// a little beyond c0..c1. None for a span that needs no pieces.
+std::vector<CopySpan> TexelPieces(const CopySpan& s, int c0, int c1) {
+    constexpr int kMargin = 2;
+    const double lo = c0 - kMargin, hi = c1 + kMargin;
+    // A cut span is the window, the search past it and two texels at most, so
+    // only texels wider than half the window make it this long.
+    if (s.d1 - s.d0 <= 2.0 * (c1 - c0) + 256) return {};
+    const int dir = s.t1 > s.t0 ? 1 : -1;
+    const double pixelsPerTexel = (s.d1 - s.d0) / std::abs(s.t1 - s.t0);
+    std::vector<CopySpan> pieces;
+    for (int k = s.t0; k != s.t1; k += dir) {
+        double a = std::round(s.d0 + std::abs(k - s.t0) * pixelsPerTexel);
+        double b = std::round(s.d0 + std::abs(k + dir - s.t0) * pixelsPerTexel);
+        if (b <= lo || a >= hi) continue;
+        pieces.push_back({std::max(a, lo), std::min(b, hi), k, k + dir});
+    }
+    return pieces;
 }
 
 }  // namespace
@@ -279,7 +294,26 @@ bool SdlPainter::TryCopy(const MeshVertex* q, SDL_Texture* texture) {
     if (cutCopies_ && (x0 < 0 || y0 < 0 || x1 > targetW_ || y1 > targetH_)) {
         CutSpan(across, 0, targetW_);
         CutSpan(down, 0, targetH_);
+        // Texels wider than the window (a picture blown up past all sense) still
+        // leave SDL a stretch far beyond it: each such texel is copied alone,
+        // cut to the window, as the flat colour it shows there.
+        std::vector<CopySpan> acrossPieces = TexelPieces(across, 0, targetW_);
+        std::vector<CopySpan> downPieces = TexelPieces(down, 0, targetH_);
+        if (!acrossPieces.empty() || !downPieces.empty()) {
+            if (acrossPieces.empty()) acrossPieces = {across};
+            if (downPieces.empty()) downPieces = {down};
+            for (const CopySpan& a : acrossPieces) {
+                for (const CopySpan& d : downPieces) CopySpans(texture, c, rowsFirst, false, a, d);
+            }
+            return true;
+        }
     }
+    CopySpans(texture, c, rowsFirst, whole, across, down);
+    return true;
+}
+
+void SdlPainter::CopySpans(SDL_Texture* texture, SDL_Color c, bool rowsFirst, bool whole,
+                           const CopySpan& across, const CopySpan& down) {
     int flip = SDL_FLIP_NONE;
     SDL_Rect src, dst;
     double angle = 0;
@@ -334,7 +368,6 @@ bool SdlPainter::TryCopy(const MeshVertex* q, SDL_Texture* texture) {
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     ++stats_.copies;
-    return true;
 }
 
 bool SdlPainter::QueueTurnedQuad(const MeshVertex* q, SDL_Texture* texture) {

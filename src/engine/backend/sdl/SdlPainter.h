@@ -17,6 +17,13 @@
 
 namespace engine {
 
+// One window axis of a copy: window pixels d0..d1 (whole numbers) show the
+// picture from texel edge t0 at d0 to t1 at d1; t1 < t0 when it is flipped.
+struct CopySpan {
+    double d0, d1;
+    int t0 = 0, t1 = 0;
+};
+
 class SdlPainter {
 public:
     SdlPainter(SDL_Renderer* renderer, SpriteLibrary& library, SdlSprites& sprites, SdlText& text);
@@ -56,6 +63,11 @@ private:
     // pair that makes a window rectangle by itself and ignores a quarter turn
     // of the texture on it. False when it is not such a quad.
     bool TryCopy(const MeshVertex* quad, SDL_Texture* texture);
+    // Copies texels across x down (upright, or turned a quarter) in colour c;
+    // `whole` when the copy lies inside the clip, so it may come from a
+    // stretched copy made once.
+    void CopySpans(SDL_Texture* texture, SDL_Color c, bool rowsFirst, bool whole,
+                   const CopySpan& across, const CopySpan& down);
     // Draws a turned quad (a parallelogram) as tiles of the part that can
     // reach the window. False when it is no parallelogram.
     bool QueueTurnedQuad(const MeshVertex* quad, SDL_Texture* texture);
@@ -75,7 +87,7 @@ private:
     std::vector<int> indices_;
     Mesh scratch_;
     std::optional<Rect> clip_;
-    SDL_Rect clipRect_{};  // clip_ in window pixels, before the area cuts it
+    SDL_Rect clipRect_{};           // clip_ in window pixels, before the area cuts it
     std::optional<SDL_Rect> area_;  // the part being repainted, if not all
     bool clipSet_ = false;
     bool cutCopies_ = true;
