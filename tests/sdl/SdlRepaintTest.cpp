@@ -235,5 +235,35 @@ TEST_F(SdlRepaintTest, FramesRepaintedWhereTheyChangedMatchFramesPaintedWhole) {
     }
 }
 
+// A picture blown up to billions of pixels (a runaway tween) under a light
+// that blinks: the repaint around the light still paints it as a whole frame.
+TEST_F(SdlRepaintTest, HugePicturesRepaintAsTheyPaintWhole) {
+    for (float half : {3e9f, 1e20f, 3e38f}) {
+        SdlOffscreen whole(*library_, 720, 1280), part(*library_, 720, 1280);
+        Renderer renderer(*library_, part.GetText());
+        DrawList before;
+        for (int t = 0; t < 3; ++t) {
+            renderer.BeginFrame();
+            renderer.DrawSprite(Sprite("Ball", {360 - half, 640 - half, 2 * half, 2 * half}));
+            renderer.DrawRect(
+                {{20, 20, 40, 40}, {}, t % 2 ? Color{1, 1, 0, 0.8f} : Color{0, 1, 1, 0.6f}, 8});
+            const DrawList& list = renderer.EndFrame();
+            whole.Paint(list);
+            if (t == 0) {
+                part.Paint(list);
+            } else {
+                int pixels = 0;
+                for (const SDL_Rect& rect :
+                     part.PaintAreas(list, ChangedAreas(before, list, part.GetText())))
+                    pixels += rect.w * rect.h;
+                EXPECT_LT(pixels, 720 * 1280 / 3) << half;
+            }
+            before = list;
+            EXPECT_EQ(DifferentPixels(whole.GetSurface(), part.GetSurface()), 0)
+                << half << ", frame " << t;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -9,14 +9,22 @@
 namespace engine {
 namespace {
 
+// A window coordinate as a whole pixel. Far outside the window every pixel
+// is alike, so a picture blown up to billions of pixels is kept where an int
+// holds it and the sums made of it.
+int ToPixel(double v) {
+    constexpr double kFar = 1 << 24;
+    return static_cast<int>(std::isnan(v) ? kFar : std::clamp(v, -kFar, kFar));
+}
+
 // A canvas rectangle in whole window pixels, `margin` more all round.
 SDL_Rect ToWindow(const Rect& canvasRect, const Viewport& viewport, int margin) {
     if (canvasRect.IsEmpty()) return {0, 0, 0, 0};
     Rect w = viewport.CanvasRectToWindow(canvasRect);
-    int x0 = static_cast<int>(std::floor(w.x)) - margin;
-    int y0 = static_cast<int>(std::floor(w.y)) - margin;
-    int x1 = static_cast<int>(std::ceil(w.XMax())) + margin;
-    int y1 = static_cast<int>(std::ceil(w.YMax())) + margin;
+    int x0 = ToPixel(std::floor(w.x)) - margin;
+    int y0 = ToPixel(std::floor(w.y)) - margin;
+    int x1 = ToPixel(std::ceil(w.XMax())) + margin;
+    int y1 = ToPixel(std::ceil(w.YMax())) + margin;
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -25,10 +33,10 @@ SDL_Rect CopyRect(const SpriteDraw& d, const Affine2& toWindow) {
     const Rect& r = d.rect;
     Vec2 a = toWindow.Apply(d.transform.Apply({r.x, r.y}));
     Vec2 b = toWindow.Apply(d.transform.Apply({r.XMax(), r.YMax()}));
-    int x0 = static_cast<int>(std::round(std::min(a.x, b.x)));
-    int x1 = static_cast<int>(std::round(std::max(a.x, b.x)));
-    int y0 = static_cast<int>(std::round(std::min(a.y, b.y)));
-    int y1 = static_cast<int>(std::round(std::max(a.y, b.y)));
+    int x0 = ToPixel(std::round(std::min(a.x, b.x)));
+    int x1 = ToPixel(std::round(std::max(a.x, b.x)));
+    int y0 = ToPixel(std::round(std::min(a.y, b.y)));
+    int y1 = ToPixel(std::round(std::max(a.y, b.y)));
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
