@@ -85,13 +85,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "[\"\\uD800\\n\",\"\\uD800\\uD83D\\uDE00\",\"\\uDE00\\uD83D\",\"a\\uD800\"]"},
         // Escapes after a long plain start, and a long decoded string
         RoundTrip{"[\"0123456789012345678901234567890123456789012345678901234567890123456789\\t\","
-                  "\"\\t\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
-                  "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
-                  "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xFF\"]",
+                  "\"\\t\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+                  "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+                  "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+                  "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+                  "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+                  "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xFF\"]",
                   "[\"0123456789012345678901234567890123456789012345678901234567890123456789\\t\","
-                  "\"\\t\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9"
-                  "\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9"
-                  "\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\uFFFD\"]"},
+                  "\"\\t\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00"
+                  "E9\\u00E9\\u00E9\\u00E9"
+                  "\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u"
+                  "00E9\\u00E9\\u00E9\\u00E9\\u00E9"
+                  "\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u"
+                  "00E9\\u00E9\\u00E9\\u00E9\\u00E9\\u00E9\\uFFFD\"]"},
         // Malformed UTF-8 becomes the replacement character
         RoundTrip{"[\"a\xFF"
                   "b\"]",
@@ -446,6 +452,54 @@ TEST(JsonWriter, EscapesOfAnyMixAndLengthWriteWhole) {
         auto array = JArray::New();
         array->Add(JString::New(in));
         EXPECT_EQ(array->ToString(), want) << round;
+    }
+}
+
+// Each character at every place in the word-at-a-time scan and at the very
+// end: the longest UTF-8 forms, the edges of every range, and bytes that only
+// look like UTF-8 (overlong, past U+10FFFF, cut short by the next character).
+TEST(JsonWriter, EveryCharacterEdgeWritesTheSameAnywhereInAString) {
+    struct Piece {
+        const char* in;
+        const char* out;
+    };
+    const Piece pieces[] = {
+        {"\x1F", "\\u001F"},
+        {"\x7F", "\\u007F"},
+        {"\\", "\\\\"},
+        {"\xC2\x80", "\\u0080"},
+        {"\xDF\xBF", "\\u07FF"},
+        {"\xE0\xA0\x80", "\\u0800"},
+        {"\xEF\xBF\xBF", "\\uFFFF"},
+        {"\xED\xA0\x80", "\\uD800"},
+        {"\xF0\x90\x80\x80", "\\uD800\\uDC00"},
+        {"\xF4\x8F\xBF\xBF", "\\uDBFF\\uDFFF"},
+        {"\xC0\xAF", "\\uFFFD\\uFFFD"},
+        {"\xE0\x80\x80", "\\uFFFD\\uFFFD\\uFFFD"},
+        {"\xF0\x80\x80\x80", "\\uFFFD\\uFFFD\\uFFFD\\uFFFD"},
+        {"\xF4\x90\x80\x80", "\\uFFFD\\uFFFD\\uFFFD\\uFFFD"},
+        {"\xF5\x80", "\\uFFFD\\uFFFD"},
+        {"\xC3"
+         "a",
+         "\\uFFFDa"},
+        {"\xE4\xB8"
+         "a",
+         "\\uFFFD\\uFFFDa"},
+        {"\xF0\x9F\x98"
+         "a",
+         "\\uFFFD\\uFFFD\\uFFFDa"},
+    };
+    for (const Piece& piece : pieces) {
+        for (size_t before = 0; before < 16; ++before) {
+            for (size_t after : {size_t{0}, size_t{3}, size_t{13}}) {
+                std::string in = std::string(before, 'x') + piece.in + std::string(after, 'y');
+                std::string want =
+                    "[\"" + std::string(before, 'x') + piece.out + std::string(after, 'y') + "\"]";
+                auto array = JArray::New();
+                array->Add(JString::New(in));
+                EXPECT_EQ(array->ToString(), want) << piece.out << " after " << before;
+            }
+        }
     }
 }
 

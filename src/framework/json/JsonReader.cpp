@@ -64,6 +64,40 @@ inline const char* SkipPlain(const char* p, const char* end) {
     return p;
 }
 
+// For each lead byte: the bytes of its character (0: no lead byte) and the
+// range its second byte must fall in, which rules out overlong forms,
+// surrogates and code points past U+10FFFF.
+struct LeadTable {
+    uint8_t length[256] = {};
+    uint8_t low[256] = {};
+    uint8_t high[256] = {};
+    constexpr LeadTable() {
+        for (int c = 0; c < 256; ++c) {
+            length[c] = c >= 0xC2 && c <= 0xDF   ? 2
+                        : c >= 0xE0 && c <= 0xEF ? 3
+                        : c >= 0xF0 && c <= 0xF4 ? 4
+                                                 : 0;
+            low[c] = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+            high[c] = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+        }
+    }
+};
+constexpr LeadTable LEADS;
+
+// The length of the well-formed character at p (not ASCII), or 0, as
+// Utf8CharLength, but with one branch-free test of the four bytes at p (all
+// readable): the length dispatch of a text of many languages is hard to guess.
+inline size_t QuickCharLength(const char* p) {
+    uint32_t bytes;
+    std::memcpy(&bytes, p, 4);
+    uint32_t c = bytes & 0xFF, b1 = bytes >> 8 & 0xFF;
+    uint32_t length = LEADS.length[c];
+    uint32_t tail = static_cast<uint32_t>((uint64_t{1} << (8 * length)) - 1) & 0xC0C0C000u;
+    bool valid =
+        ((bytes & tail) == (0x80808000u & tail)) & (b1 >= LEADS.low[c]) & (b1 <= LEADS.high[c]);
+    return valid ? length : 0;
+}
+
 bool IsBlank(char c) {
     return c == ' ' || (c >= 9 && c <= 13);
 }
@@ -106,6 +140,21 @@ struct HexTable {
     }
 };
 constexpr HexTable HEX_DIGITS;
+
+// What the character after a backslash stands for, 0 when it is no
+// one-character escape.
+struct SimpleEscapes {
+    uint8_t value[256] = {};
+    constexpr SimpleEscapes() {
+        for (char c : {'"', '\'', '/', '\\'}) value[static_cast<int>(c)] = static_cast<uint8_t>(c);
+        value[static_cast<int>('b')] = '\b';
+        value[static_cast<int>('f')] = '\f';
+        value[static_cast<int>('n')] = '\n';
+        value[static_cast<int>('r')] = '\r';
+        value[static_cast<int>('t')] = '\t';
+    }
+};
+constexpr SimpleEscapes SIMPLE_ESCAPES;
 
 int HexValue(char c) {
     return HEX_DIGITS.value[static_cast<unsigned char>(c)];
@@ -367,8 +416,13 @@ void JsonReader::LexString(char quote) {
             continue;
         }
         if (kind == HIGH) {
-            size_t n = engine::Utf8CharLength(reinterpret_cast<const unsigned char*>(p),
-                                              reinterpret_cast<const unsigned char*>(end_));
+            size_t n = end_ - p >= 4 ? QuickCharLength(p) : 0;
+            if (n != 0) {
+                p += n;
+                continue;
+            }
+            n = engine::Utf8CharLength(reinterpret_cast<const unsigned char*>(p),
+                                       reinterpret_cast<const unsigned char*>(end_));
             if (n != 0) {
                 p += n;
                 continue;
@@ -436,6 +490,16 @@ void JsonReader::LexString(char quote) {
                 p_ = p;
                 FailChar(p);
             case HIGH:
+                if (end - p >= 4) {
+                    // Four bytes stored whatever the length: room(8) made room.
+                    size_t n = QuickCharLength(p);
+                    std::memcpy(o, p, 4);
+                    if (n != 0) {
+                        o += n;
+                        p += n;
+                        continue;
+                    }
+                }
                 if (size_t n =
                         engine::Utf8CharLength(reinterpret_cast<const unsigned char*>(p),
                                                reinterpret_cast<const unsigned char*>(end))) {
@@ -476,47 +540,28 @@ void JsonReader::LexString(char quote) {
 uint32_t JsonReader::Escape() {
     if (++p_ == end_) FailEnd();
     char e = *p_++;
+    // A table rather than a switch: the jump of a switch on escapes that come
+    // in no order is seldom guessed.
+    if (uint8_t simple = SIMPLE_ESCAPES.value[static_cast<unsigned char>(e)]) return simple;
+    if (e != 'u') FailChar(p_ - 1);
     uint32_t unit = 0;
-    switch (e) {
-        case '"':
-            return '"';
-        case '\'':
-            return '\'';
-        case '/':
-            return '/';
-        case '\\':
-            return '\\';
-        case 'b':
-            return '\b';
-        case 'f':
-            return '\f';
-        case 'n':
-            return '\n';
-        case 'r':
-            return '\r';
-        case 't':
-            return '\t';
-        case 'u':
-            if (end_ - p_ >= 4) {
-                // Four digits at once; a bad one is found again below.
-                int h0 = HexValue(p_[0]), h1 = HexValue(p_[1]);
-                int h2 = HexValue(p_[2]), h3 = HexValue(p_[3]);
-                if ((h0 | h1 | h2 | h3) >= 0) {
-                    p_ += 4;
-                    return static_cast<uint32_t>(h0 << 12 | h1 << 8 | h2 << 4 | h3);
-                }
-            }
-            for (int i = 0; i < 4; ++i) {
-                if (p_ == end_) FailEnd();
-                int h = HexValue(*p_);
-                if (h < 0) FailChar(p_);
-                unit = unit * 16 + static_cast<uint32_t>(h);
-                ++p_;
-            }
-            return unit;
-        default:
-            FailChar(p_ - 1);
+    if (end_ - p_ >= 4) {
+        // Four digits at once; a bad one is found again below.
+        int h0 = HexValue(p_[0]), h1 = HexValue(p_[1]);
+        int h2 = HexValue(p_[2]), h3 = HexValue(p_[3]);
+        if ((h0 | h1 | h2 | h3) >= 0) {
+            p_ += 4;
+            return static_cast<uint32_t>(h0 << 12 | h1 << 8 | h2 << 4 | h3);
+        }
     }
+    for (int i = 0; i < 4; ++i) {
+        if (p_ == end_) FailEnd();
+        int h = HexValue(*p_);
+        if (h < 0) FailChar(p_);
+        unit = unit * 16 + static_cast<uint32_t>(h);
+        ++p_;
+    }
+    return unit;
 }
 
 namespace {

@@ -53,6 +53,73 @@ size_t DecodeUtf8(const unsigned char* s, const unsigned char* end, uint32_t& cp
     return 0;
 }
 
+// What an ASCII byte that needs care becomes inside a string (a two-character
+// escape or a \u00XX one), as eight bytes to store and the count that count.
+struct AsciiForms {
+    uint64_t text[128] = {};
+    uint8_t size[128] = {};
+    constexpr AsciiForms() {
+        for (int c = 0; c < 128; ++c) {
+            char form[8] = {static_cast<char>(c)};
+            size[c] = 1;
+            if (char letter = ESCAPES.letter[c]) {
+                form[0] = '\\';
+                form[1] = letter;
+                size[c] = 2;
+            } else if (ESCAPES.special[c]) {
+                const char unit[] = {'\\', 'u', '0', '0', HEX[c >> 4], HEX[c & 15]};
+                for (int i = 0; i < 6; ++i) form[i] = unit[i];
+                size[c] = 6;
+            }
+            // In memory order, whatever the machine's byte order.
+            for (int i = 0; i < 8; ++i) {
+                int at = std::endian::native == std::endian::little ? 7 - i : i;
+                text[c] = text[c] << 8 | static_cast<uint8_t>(form[at]);
+            }
+        }
+    }
+};
+constexpr AsciiForms ASCII_FORMS;
+
+// For each lead byte: the bytes of its character (0: no lead byte) and the
+// range its second byte must fall in, which rules out overlong forms and code
+// points past U+10FFFF (the three-byte forms of surrogates pass: the reader
+// keeps a lone escaped one that way).
+struct LeadTable {
+    uint8_t length[256] = {};
+    uint8_t low[256] = {};
+    uint8_t high[256] = {};
+    constexpr LeadTable() {
+        for (int c = 0; c < 256; ++c) {
+            length[c] = c >= 0xC2 && c <= 0xDF   ? 2
+                        : c >= 0xE0 && c <= 0xEF ? 3
+                        : c >= 0xF0 && c <= 0xF4 ? 4
+                                                 : 0;
+            low[c] = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+            high[c] = c == 0xF4 ? 0x8F : 0xBF;
+        }
+    }
+};
+constexpr LeadTable LEADS;
+
+// DecodeUtf8 for four readable bytes at s, with no branch on the length: the
+// characters of a text of many languages come in too irregular a mix of
+// lengths for such branches to be guessed.
+inline size_t QuickDecodeUtf8(const unsigned char* s, uint32_t& cp) {
+    uint32_t bytes;
+    std::memcpy(&bytes, s, 4);
+    uint32_t c = bytes & 0xFF, b1 = bytes >> 8 & 0xFF;
+    uint32_t length = LEADS.length[c];
+    // The continuation bytes the length calls for, each 10xxxxxx.
+    uint32_t tail = static_cast<uint32_t>((uint64_t{1} << (8 * length)) - 1) & 0xC0C0C000u;
+    bool valid =
+        ((bytes & tail) == (0x80808000u & tail)) & (b1 >= LEADS.low[c]) & (b1 <= LEADS.high[c]);
+    uint32_t payload = (c & (0x7Fu >> length)) << 18 | (b1 & 0x3F) << 12 |
+                       (bytes >> 16 & 0x3F) << 6 | (bytes >> 24 & 0x3F);
+    cp = payload >> (6 * (4 - length));
+    return valid ? length : 0;
+}
+
 // The bytes of w that are no printable ASCII or are a quote or a backslash,
 // each as its top bit (the lowest flagged byte is always a true one).
 inline uint64_t EscapeBytes(uint64_t w) {
@@ -120,20 +187,15 @@ void JsonWriter::AppendQuoted(std::string& out, std::string_view s) {
         if (p == end) break;
         makeRoom();
         unsigned char c = *p;
-        if (char letter = ESCAPES.letter[c]) {
-            o[0] = '\\';
-            o[1] = letter;
-            o += 2;
-            ++p;
-            continue;
-        }
         if (c < 0x80) {
-            o = PutUnit(o, c);
+            // One store from the table, whatever the escape's form.
+            std::memcpy(o, &ASCII_FORMS.text[c], 8);
+            o += ASCII_FORMS.size[c];
             ++p;
             continue;
         }
         uint32_t cp;
-        size_t used = DecodeUtf8(p, end, cp);
+        size_t used = end - p >= 4 ? QuickDecodeUtf8(p, cp) : DecodeUtf8(p, end, cp);
         if (used == 0) {
             // Bytes that are no UTF-8 cannot be written faithfully; the
             // replacement character keeps the document valid.
