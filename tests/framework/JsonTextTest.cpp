@@ -229,6 +229,49 @@ TEST(JsonNumbers, FloatsReadNearestAndWriteAsTheGeneralFormat) {
     }
 }
 
+// The reader keeps well-formed UTF-8 and replaces each byte of anything else,
+// wherever the character falls and whether the string is a view of the text
+// (no escape) or decoded (an escape first), also right before the closing
+// quote and the end of the text.
+TEST(JsonReader, Utf8IsCheckedTheSameAnywhereInAString) {
+    struct Piece {
+        const char* in;
+        const char* out;
+    };
+    const Piece pieces[] = {
+        {"\xC2\x80", "\\u0080"},
+        {"\xDF\xBF", "\\u07FF"},
+        {"\xE0\xA0\x80", "\\u0800"},
+        {"\xED\x9F\xBF", "\\uD7FF"},
+        {"\xEE\x80\x80", "\\uE000"},
+        {"\xF0\x90\x80\x80", "\\uD800\\uDC00"},
+        {"\xF4\x8F\xBF\xBF", "\\uDBFF\\uDFFF"},
+        {"\xED\xA0\x80", "\\uFFFD\\uFFFD\\uFFFD"},
+        {"\xC1\xBF", "\\uFFFD\\uFFFD"},
+        {"\xE0\x9F\xBF", "\\uFFFD\\uFFFD\\uFFFD"},
+        {"\xF0\x8F\xBF\xBF", "\\uFFFD\\uFFFD\\uFFFD\\uFFFD"},
+        {"\xF4\x90\x80\x80", "\\uFFFD\\uFFFD\\uFFFD\\uFFFD"},
+        {"\xF8\x80", "\\uFFFD\\uFFFD"},
+        {"\xE4\xB8", "\\uFFFD\\uFFFD"},
+        {"\xF0\x9F\x98"
+         "a",
+         "\\uFFFD\\uFFFD\\uFFFDa"},
+    };
+    for (const Piece& piece : pieces) {
+        for (const char* escape : {"", "\\n"}) {
+            for (size_t before = 0; before < 10; ++before) {
+                for (size_t after : {size_t{0}, size_t{2}, size_t{11}}) {
+                    std::string text = "[\"" + std::string(escape) + std::string(before, 'x') +
+                                       piece.in + std::string(after, 'y') + "\"]";
+                    std::string want = "[\"" + std::string(escape) + std::string(before, 'x') +
+                                       piece.out + std::string(after, 'y') + "\"]";
+                    EXPECT_EQ(Compact(text), want) << piece.out << escape << " after " << before;
+                }
+            }
+        }
+    }
+}
+
 TEST(JsonReader, TokensOfADocumentThenEnd) {
     JsonReader reader("{'a':[1,'s',true,null,2.5]} [9]");
     std::vector<JsonToken> tokens;
