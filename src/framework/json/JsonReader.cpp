@@ -13,6 +13,10 @@
 #include <iterator>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/Utf8.h"
 #include "framework/json/JDecimalScale.h"
 
@@ -49,6 +53,19 @@ inline uint64_t SpecialBytes(uint64_t w) {
     uint64_t control = (w - ONES * 0x20) & ~w & HIGHS;
     return quote | apostrophe | backslash | control | (w & HIGHS);
 }
+
+#if defined(__SSE2__)
+// SpecialBytes for sixteen bytes, one bit each: a signed compare finds the
+// control characters and the non-ASCII bytes at once.
+inline unsigned SpecialBytes16(__m128i v) {
+    __m128i low = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+    __m128i quote =
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\'')));
+    __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(low, _mm_or_si128(quote, backslash))));
+}
+#endif
 
 // The first byte from p on that is not PLAIN, or end.
 inline const char* SkipPlain(const char* p, const char* end) {
@@ -450,8 +467,27 @@ void JsonReader::LexString(char quote) {
     };
     const char* const end = end_;
     for (;;) {
+        bool found = false;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time, stored as they are: the plain ones stay,
+        // the rest is overwritten.
+        while (end - p >= 16) {
+            room(16);
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+            if (unsigned special = SpecialBytes16(v)) {
+                size_t plain = static_cast<size_t>(std::countr_zero(special));
+                p += plain;
+                o += plain;
+                found = true;
+                break;
+            }
+            p += 16;
+            o += 16;
+        }
+#endif
         if constexpr (std::endian::native == std::endian::little) {
-            while (end - p >= 8) {
+            while (!found && end - p >= 8) {
                 room(8);
                 uint64_t w;
                 std::memcpy(&w, p, 8);

@@ -5,6 +5,10 @@
 #include <charconv>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "framework/json/JValue.h"
 #include "framework/json/JsonException.h"
 
@@ -133,6 +137,19 @@ inline uint64_t EscapeBytes(uint64_t w) {
     return quote | backslash | control | del | (w & HIGHS);
 }
 
+#if defined(__SSE2__)
+// EscapeBytes for sixteen bytes, one bit each: a signed compare finds the
+// control characters and the non-ASCII bytes at once.
+inline unsigned EscapeBytes16(__m128i v) {
+    __m128i low = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+    __m128i del = _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F));
+    __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
+    __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(low, del), _mm_or_si128(quote, backslash))));
+}
+#endif
+
 char* PutUnit(char* o, uint32_t unit) {
     o[0] = '\\';
     o[1] = 'u';
@@ -168,8 +185,24 @@ void JsonWriter::AppendQuoted(std::string& out, std::string_view s) {
         limit = out.data() + out.size();
     };
     while (p < end) {
+        bool found = false;
+#if defined(__SSE2__)
+        while (end - p >= 16) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);  // the plain ones stay
+            if (unsigned special = EscapeBytes16(v)) {
+                size_t plain = static_cast<size_t>(std::countr_zero(special));
+                o += plain;
+                p += plain;
+                found = true;
+                break;
+            }
+            o += 16;
+            p += 16;
+        }
+#endif
         if constexpr (std::endian::native == std::endian::little) {
-            while (end - p >= 8) {
+            while (!found && end - p >= 8) {
                 uint64_t w;
                 std::memcpy(&w, p, 8);
                 std::memcpy(o, p, 8);  // the plain ones stay, the rest is overwritten
