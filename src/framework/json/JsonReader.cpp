@@ -552,7 +552,15 @@ void JsonReader::LexString(char quote) {
             default:
                 break;
         }
-        // A backslash: one escape, or a surrogate pair of two.
+        // A backslash: one escape, or a surrogate pair of two. The
+        // one-character escapes are kept here, without the call.
+        if (end - p >= 2) {
+            if (uint8_t simple = SIMPLE_ESCAPES.value[static_cast<unsigned char>(p[1])]) {
+                *o++ = static_cast<char>(simple);
+                p += 2;
+                continue;
+            }
+        }
         p_ = p;
         uint32_t unit = Escape();
         if (unit >= 0xD800 && unit <= 0xDBFF && end_ - p_ >= 6 && p_[0] == '\\' && p_[1] == 'u') {

@@ -150,13 +150,23 @@ inline unsigned EscapeBytes16(__m128i v) {
 }
 #endif
 
+// Each byte value as its two upper-case hex digits.
+struct HexPairs {
+    char pair[256][2] = {};
+    constexpr HexPairs() {
+        for (int b = 0; b < 256; ++b) {
+            pair[b][0] = HEX[b >> 4];
+            pair[b][1] = HEX[b & 15];
+        }
+    }
+};
+constexpr HexPairs HEX_PAIRS;
+
 char* PutUnit(char* o, uint32_t unit) {
     o[0] = '\\';
     o[1] = 'u';
-    o[2] = HEX[(unit >> 12) & 15];
-    o[3] = HEX[(unit >> 8) & 15];
-    o[4] = HEX[(unit >> 4) & 15];
-    o[5] = HEX[unit & 15];
+    std::memcpy(o + 2, HEX_PAIRS.pair[(unit >> 8) & 0xFF], 2);
+    std::memcpy(o + 4, HEX_PAIRS.pair[unit & 0xFF], 2);
     return o + 6;
 }
 
