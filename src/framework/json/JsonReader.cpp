@@ -69,6 +69,13 @@ inline unsigned SpecialBytes16(__m128i v) {
 
 // The first byte from p on that is not PLAIN, or end.
 inline const char* SkipPlain(const char* p, const char* end) {
+#if defined(__SSE2__)
+    while (end - p >= 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (unsigned special = SpecialBytes16(v)) return p + std::countr_zero(special);
+        p += 16;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         while (end - p >= 8) {
             uint64_t w;
