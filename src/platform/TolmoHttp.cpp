@@ -1,6 +1,7 @@
 #include "platform/TolmoHttp.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <mutex>
@@ -77,11 +78,58 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-CurlTransport::CurlTransport() {
-    // Not thread-safe in every libcurl: done once, from the thread making the first.
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// libcurl and the thirty-odd libraries it brings (TLS, Kerberos, LDAP, SSH…)
+// are opened the first time a transport is made: only the in-house adverts of
+// TV builds talk HTTP, and every other run would otherwise load them at start
+// and keep some 4 MB of their pages resident.
+struct CurlTransport::Library {
+    CURLcode (*globalInit)(long);
+    CURL* (*easyInit)();
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...);
+    CURLcode (*easyPerform)(CURL*);
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...);
+    void (*easyCleanup)(CURL*);
+    const char* (*easyStrerror)(CURLcode);
+    std::string error;  // why it could not be opened; empty when it was
+
+    static const Library& Get() {
+        static const Library library = Open();
+        return library;
+    }
+
+private:
+    static Library Open() {
+        Library lib{};
+        void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = dlerror();
+            lib.error = std::string("libcurl is not available: ") + (why ? why : "not found");
+            return lib;
+        }
+        // Left open for the rest of the run.
+        bool complete = true;
+        auto find = [&](auto& slot, const char* name) {
+            slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(dlsym(handle, name));
+            if (!slot) complete = false;
+        };
+        find(lib.globalInit, "curl_global_init");
+        find(lib.easyInit, "curl_easy_init");
+        find(lib.easySetopt, "curl_easy_setopt");
+        find(lib.easyPerform, "curl_easy_perform");
+        find(lib.easyGetinfo, "curl_easy_getinfo");
+        find(lib.easyCleanup, "curl_easy_cleanup");
+        find(lib.easyStrerror, "curl_easy_strerror");
+        if (!complete) {
+            lib.error = "libcurl is not available: a function is missing from libcurl.so.4";
+            return lib;
+        }
+        // Not thread-safe in every libcurl: done once, here.
+        lib.globalInit(CURL_GLOBAL_DEFAULT);
+        return lib;
+    }
+};
+
+CurlTransport::CurlTransport() : curl_(&Library::Get()) {}
 
 HttpResponse CurlTransport::Perform(const HttpRequest& request) {
     HttpResponse response;
@@ -89,7 +137,12 @@ HttpResponse CurlTransport::Perform(const HttpRequest& request) {
         response.error = "refused: not an https address: " + request.url;
         return response;
     }
-    CURL* curl = curl_easy_init();
+    const Library& lib = *curl_;
+    if (!lib.error.empty()) {
+        response.error = lib.error;
+        return response;
+    }
+    CURL* curl = lib.easyInit();
     if (!curl) {
         response.error = "no transfer handle";
         return response;
@@ -97,34 +150,34 @@ HttpResponse CurlTransport::Perform(const HttpRequest& request) {
     Transfer transfer{&response.body, request.maxBytes, false, &cancelled_};
     char message[CURL_ERROR_SIZE] = {};
     const std::string form = FormEncode(request.form);
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "TubeSort");
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBytes);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib.easySetopt(curl, CURLOPT_URL, request.url.c_str());
+    lib.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    lib.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    lib.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib.easySetopt(curl, CURLOPT_MAXREDIRS, 3L);
+    lib.easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib.easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib.easySetopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
+    lib.easySetopt(curl, CURLOPT_TIMEOUT, 30L);
+    lib.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.easySetopt(curl, CURLOPT_USERAGENT, "TubeSort");
+    lib.easySetopt(curl, CURLOPT_ERRORBUFFER, message);
+    lib.easySetopt(curl, CURLOPT_WRITEFUNCTION, OnBytes);
+    lib.easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
+    lib.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    lib.easySetopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    lib.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
     if (request.post) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(form.size()));
-        curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, form.c_str());
+        lib.easySetopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(form.size()));
+        lib.easySetopt(curl, CURLOPT_COPYPOSTFIELDS, form.c_str());
     }
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
-    curl_easy_cleanup(curl);
+    const CURLcode code = lib.easyPerform(curl);
+    lib.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    lib.easyCleanup(curl);
     if (transfer.tooLarge) {
         response.error = "answer larger than " + std::to_string(request.maxBytes) + " bytes";
     } else if (code != CURLE_OK) {
-        response.error = message[0] ? message : curl_easy_strerror(code);
+        response.error = message[0] ? message : lib.easyStrerror(code);
     } else if (response.status < 200 || response.status > 299) {
         response.error = "HTTP " + std::to_string(response.status);
     } else {

@@ -59,6 +59,8 @@ std::string FormEncode(const HttpForm& form);
 bool IsHttpsUrl(std::string_view url);
 
 // libcurl with certificate and host checks, https only, 10 s to connect, 30 s in all.
+// The library is opened with the first transport; without it every transfer fails
+// with "libcurl is not available: …".
 class CurlTransport final : public HttpTransport {
 public:
     CurlTransport();
@@ -66,6 +68,8 @@ public:
     void Cancel() override { cancelled_ = true; }
 
 private:
+    struct Library;
+    const Library* curl_;
     std::atomic<bool> cancelled_{false};
 };
 

@@ -289,6 +289,8 @@ TEST(CurlTransport, RefusesAnythingButHttpsAndReportsAFailedConnection) {
     const HttpResponse response = curl.Perform(local);
     EXPECT_FALSE(response.ok);
     EXPECT_EQ(response.error.find("not an https address"), std::string::npos);
+    // The library, opened on first use, was found and did the trying.
+    EXPECT_EQ(response.error.find("libcurl is not available"), std::string::npos) << response.error;
     EXPECT_FALSE(response.error.empty());
 }
 
