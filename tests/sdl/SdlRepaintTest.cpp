@@ -150,6 +150,20 @@ int DifferentPixels(const SDL_Surface* a, const SDL_Surface* b) {
     return n;
 }
 
+// Paints `list` on `part` whole the first time (no frame before it) and, after
+// that, only where it changed since `before`; returns the pixels repainted.
+int PaintWhereChanged(SdlOffscreen& part, const DrawList& before, const DrawList& list,
+                      bool first) {
+    if (first) {
+        part.Paint(list);
+        return part.GetSurface()->w * part.GetSurface()->h;
+    }
+    int pixels = 0;
+    for (const SDL_Rect& rect : part.PaintAreas(list, ChangedAreas(before, list, part.GetText())))
+        pixels += rect.w * rect.h;
+    return pixels;
+}
+
 // Every pixel text inks lies inside its bounds, or a repaint would leave
 // some of it behind.
 TEST_F(SdlRepaintTest, TextPaintsInsideItsBounds) {
@@ -217,15 +231,8 @@ TEST_F(SdlRepaintTest, FramesRepaintedWhereTheyChangedMatchFramesPaintedWhole) {
             Scene(renderer, t);
             const DrawList& list = renderer.EndFrame();
             whole.Paint(list);
-            if (t == 0) {
-                part.Paint(list);
-            } else {
-                int pixels = 0;
-                for (const SDL_Rect& rect :
-                     part.PaintAreas(list, ChangedAreas(before, list, part.GetText())))
-                    pixels += rect.w * rect.h;
-                small += pixels < w * h / 3;
-            }
+            const int pixels = PaintWhereChanged(part, before, list, t == 0);
+            if (t > 0) small += pixels < w * h / 3;
             before = list;
             ASSERT_EQ(DifferentPixels(whole.GetSurface(), part.GetSurface()), 0)
                 << w << "x" << h << ", frame " << t;
@@ -249,13 +256,8 @@ TEST_F(SdlRepaintTest, HugePicturesRepaintAsTheyPaintWhole) {
                 {{20, 20, 40, 40}, {}, t % 2 ? Color{1, 1, 0, 0.8f} : Color{0, 1, 1, 0.6f}, 8});
             const DrawList& list = renderer.EndFrame();
             whole.Paint(list);
-            if (t == 0) {
-                part.Paint(list);
-            } else {
-                int pixels = 0;
-                for (const SDL_Rect& rect :
-                     part.PaintAreas(list, ChangedAreas(before, list, part.GetText())))
-                    pixels += rect.w * rect.h;
+            const int pixels = PaintWhereChanged(part, before, list, t == 0);
+            if (t > 0) {
                 EXPECT_LT(pixels, 720 * 1280 / 3) << half;
             }
             before = list;
